@@ -1,0 +1,2 @@
+// The program's entry: hands the command line to the run.
+int main() { return 0; }

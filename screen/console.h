@@ -1,0 +1,76 @@
+// The console: the one object through which the program prints, clears,
+// moves the cursor, reads lines and waits for keys. It works on the
+// TextScreen's bytes and only asks its devices to show them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "screen/console_device.h"
+#include "screen/text_screen.h"
+
+namespace quarnel {
+
+using ByteString = std::string;
+
+class Console {
+ public:
+  // `redirectedOutput` is set when standard output is not the terminal:
+  // printing then goes there as bytes instead of into the screen.
+  Console(TextScreen& screen, Display& display, KeySource& keys, ByteSink* redirectedOutput = nullptr);
+
+  // Direct reads and writes by offset 0-3999; they leave the console state alone.
+  std::uint8_t peek(int offset) const;
+  void poke(int offset, std::uint8_t value);
+
+  void clearScreen();
+  void setColours(int foreground, int background);  // raises 5 outside 0-31 / 0-15
+  void moveCursor(int row, int column);              // 1-based; raises 5 outside the range
+
+  void printChar(std::uint8_t byte);
+  void printText(const ByteString& text);
+  void printTextAndEndLine(const ByteString& text);  // with the fit rule
+  void printNumber(std::int32_t number);
+  void endLine();
+  int cursorColumn() const;  // 1-81
+  int cursorRow() const;     // 1-25
+  int lineWidth() const { return kScreenColumns; }
+
+  // Reads one line with editing; raises the break (0x800D) on Ctrl-C and
+  // 62 when redirected input ends.
+  ByteString readLine(const ByteString& prompt, bool endLineAfter);
+  // Waits for one key; throws QuietEnd when redirected input has ended.
+  std::uint8_t waitKey();
+  void discardTypedKeys();
+  void beep();
+
+  // Writes a report as a byte stream at the cursor: carriage return to column
+  // 1, line feed to the next row, every other byte a glyph that keeps the
+  // cell's attribute. Redirected, the bytes go to standard output unchanged.
+  void writeStream(const ByteString& bytes);
+
+  // Shows the current content, as at every key wait and at the end.
+  void refresh();
+
+  bool keyLineOn() const { return keyLine_; }
+  std::uint8_t currentAttribute() const { return attribute_; }
+  TextScreen& screen() { return screen_; }
+  const TextScreen& screen() const { return screen_; }
+
+ private:
+  friend class LineEditor;
+
+  TextScreen& screen_;
+  Display& display_;
+  KeySource& keys_;
+  ByteSink* out_;
+
+  int row_ = 1;
+  int column_ = 1;
+  std::uint8_t attribute_ = kLightGreyOnBlack;
+  bool keyLine_ = false;
+  CursorView cursor_{};
+  int outColumn_ = 1;  // column of redirected output, for the fit rule
+};
+
+}  // namespace quarnel

@@ -1,0 +1,44 @@
+// Code page 437, the PC's glyph set, and its Unicode forms: every one of the
+// 256 glyph codes is a visible character, so a byte of the screen or of a
+// file name never reaches the terminal as a control code.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quarnel::cp437 {
+
+// The Unicode character drawn for a glyph code. 0, 32 and 255 are blanks.
+char32_t toUnicode(std::uint8_t glyph);
+
+// The glyph code of a Unicode character, if code page 437 has it. The blank
+// is 32; the symbols of 1-31 and 127 are found by their drawn characters, and
+// the ASCII controls 1-31 and 127 map to themselves as well.
+std::optional<std::uint8_t> fromUnicode(char32_t ch);
+
+// Appends the UTF-8 encoding of `ch` to `out`.
+void appendUtf8(std::string& out, char32_t ch);
+
+// The UTF-8 text that shows a glyph code.
+std::string_view glyphUtf8(std::uint8_t glyph);
+
+// Decodes one UTF-8 character at the start of `bytes`. Returns the character
+// and its length, or nothing when the bytes there are not valid UTF-8 (an
+// overlong form, a surrogate, a cut-short or stray continuation byte).
+struct Decoded {
+  char32_t ch;
+  std::size_t length;
+};
+std::optional<Decoded> decodeUtf8(std::string_view bytes);
+
+// Program bytes (code page 437) to UTF-8, as names go to the file system:
+// bytes 0-127 stay as they are, 128-255 become their Unicode characters.
+std::string bytesToUtf8Name(std::string_view bytes);
+
+// A file system name back to program bytes: each valid UTF-8 character that
+// code page 437 has becomes its code; any other byte stands for itself.
+std::string utf8NameToBytes(std::string_view name);
+
+}  // namespace quarnel::cp437
