@@ -3,6 +3,7 @@
 // TextScreen's bytes and only asks its devices to show them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -59,6 +60,19 @@ class Console {
 
  private:
   friend class LineEditor;
+
+  // Writes one glyph at the console cursor, wrapping first from column 81.
+  void putGlyph(std::uint8_t glyph);
+  void newLine();
+  void scrollTextArea();
+  void drawKeyLine();
+  void toggleKeyLine();
+  void printRedirected(std::uint8_t byte);
+  // Makes a new line first when `length` bytes would not fit on the rest of the row.
+  void applyFitRule(std::size_t length);
+  // Shows the screen with the cursor as given, right before a key wait.
+  void showBeforeWait(const CursorView& cursor);
+  CursorView hiddenCursor() const;
 
   TextScreen& screen_;
   Display& display_;
