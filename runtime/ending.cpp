@@ -1,0 +1,92 @@
+// The endings share one tail: the files, then the return prompt when the
+// code asks for it and a person is at the terminal, then the exit status.
+#include "runtime/ending.h"
+
+#include <time.h>
+
+#include "runtime/error_report.h"
+#include "runtime/message_catalogue.h"
+
+namespace quarnel {
+namespace {
+
+constexpr std::string_view kLineBreak = "\r\n";
+constexpr long kPauseNanoseconds = 150'000'000;
+constexpr int kSignalStatusBase = 128;
+
+enum class FileEnding { Commit, Drop };
+
+bool wantsReturnPrompt(ErrorCode code) { return code != err::None && carriesLocation(code); }
+
+void writeText(Console& console, std::string_view text) { console.writeStream(ByteString(text)); }
+
+void returnPrompt(EndingContext& context) {
+  Console& console = context.console;
+  writeText(console, kLineBreak);
+  writeText(console, catalogueText(notice::HitAnyKey));
+  console.refresh();
+  context.pause.pauseBriefly();
+  console.discardTypedKeys();
+  try {
+    console.waitKey();
+  } catch (const QuietEnd&) {
+    // The terminal went away: there is no one left to wait for.
+  }
+  writeText(console, kLineBreak);
+}
+
+int commonEnding(EndingContext& context, ErrorCode code, int status) {
+  context.files.abandonAll();
+  if (wantsReturnPrompt(code) && context.flags.interactive()) returnPrompt(context);
+  context.console.refresh();
+  return status;
+}
+
+}  // namespace
+
+void SleepingPause::pauseBriefly() {
+  timespec wait{0, kPauseNanoseconds};
+  while (::nanosleep(&wait, &wait) != 0) {
+  }
+}
+
+int endNormally(EndingContext& context) {
+  try {
+    context.files.closeAll();
+  } catch (const RunError& error) {
+    // The failing file is closed already; the others are dropped by the error end.
+    return endAfterError(context, error);
+  }
+  return commonEnding(context, err::None, exit_status::Normal);
+}
+
+int endAfterError(EndingContext& context, const RunError& error) {
+  if (error.code() == err::Break) return endAfterBreak(context);
+  if (!carriesLocation(error.code())) return endAfterStartupFailure(context, error.code());
+  context.console.writeStream(errorReport(error.code(), error.site()));
+  return commonEnding(context, error.code(), exit_status::Error);
+}
+
+int endAfterBreak(EndingContext& context) {
+  context.console.discardTypedKeys();
+  writeText(context.console, catalogueText(notice::Break));
+  return commonEnding(context, err::Break, exit_status::Break);
+}
+
+int endQuietly(EndingContext& context, const QuietEnd& end) {
+  const int status = end.signal != 0 ? kSignalStatusBase + end.signal : exit_status::Normal;
+  return commonEnding(context, err::None, status);
+}
+
+int endAfterStartupFailure(EndingContext& context, ErrorCode code) {
+  context.console.writeStream(errorReport(code, CallSite{}));
+  return commonEnding(context, code, exit_status::Error);
+}
+
+int endWithFatalReport(EndingContext& context, int number) {
+  context.console.writeStream(fatalStartupReport(number));
+  const auto code = static_cast<ErrorCode>((group::FatalStartup << 8) | (number & 0xFF));
+  return commonEnding(context, code, exit_status::Fatal);
+}
+
+}  // namespace quarnel

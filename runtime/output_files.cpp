@@ -1,0 +1,260 @@
+// Output files on POSIX: a temporary file created exclusively beside the
+// target collects the bytes and is renamed over the target at close.
+#include "runtime/output_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <vector>
+
+#include "runtime/file_failure.h"
+#include "runtime/run_error.h"
+#include "screen/file_name.h"
+
+namespace quarnel {
+namespace {
+
+// More links than this in a row are taken for a loop.
+constexpr int kMaxLinkHops = 40;
+constexpr std::string_view kTempPattern = "/.quarnel-XXXXXX";
+
+[[noreturn]] void raiseFor(FileStep step, int errnoValue) { raise(errorForFailure(step, errnoValue)); }
+
+std::string directoryOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string readLink(const std::string& path) {
+  std::vector<char> buffer(256);
+  for (;;) {
+    const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
+    if (length < 0) raiseFor(FileStep::Create, errno);
+    if (static_cast<std::size_t>(length) < buffer.size()) return {buffer.data(), static_cast<std::size_t>(length)};
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+// Follows symbolic links in the last part of the name, so that the file a
+// link points to is the one replaced and the link itself stays. A link to a
+// file that does not exist yet names the file to create.
+std::string followLinks(std::string path) {
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+      if (errno == ENOENT) return path;
+      raiseFor(FileStep::Create, errno);
+    }
+    if (!S_ISLNK(info.st_mode)) return path;
+    const std::string target = readLink(path);
+    path = target.starts_with('/') ? target : directoryOf(path) + "/" + target;
+  }
+  raise(err::PathFileAccessError);
+}
+
+// The full path that tells two names of the same file apart from others.
+std::string fullPathOf(const std::string& path) {
+  std::error_code failure;
+  const auto absolute = std::filesystem::absolute(path, failure);
+  if (failure) raise(err::DeviceUnavailable);  // the current directory cannot be told
+  return absolute.lexically_normal().string();
+}
+
+mode_t currentUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+// The kernel's own answer to whether the file may be written, without
+// touching its content.
+void probeWritable(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) raiseFor(FileStep::Create, errno);
+  ::close(fd);
+}
+
+// Writes all bytes; returns 0 or the reason why fewer were written (a write
+// that stores nothing counts as no room).
+int writeAll(int fd, const char* bytes, std::size_t count) {
+  while (count > 0) {
+    const ssize_t written = ::write(fd, bytes, count);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (written == 0) return ENOSPC;
+    bytes += written;
+    count -= static_cast<std::size_t>(written);
+  }
+  return 0;
+}
+
+// File systems that cannot sync say so; that is no failure of the file.
+bool syncUnsupported(int errnoValue) { return errnoValue == EINVAL || errnoValue == ENOTSUP; }
+
+// Makes the rename itself last; a directory that cannot be synced is left as it is.
+void syncDirectory(const std::string& directory) {
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+struct OutputFiles::OpenFile {
+  int fd = -1;
+  std::string tempPath;    // removed unless it has taken the target's place
+  std::string targetPath;  // the file that the close replaces, links followed
+  std::string fullPath;    // the same file under another number is refused
+  bool targetExisted = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::array<char, kBufferSize> buffer{};
+  std::size_t fill = 0;
+
+  OpenFile() = default;
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  ~OpenFile() { discard(); }
+
+  void discard() noexcept {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+    if (!tempPath.empty()) ::unlink(tempPath.c_str());
+    tempPath.clear();
+  }
+
+  bool isSameFileAs(const OpenFile& other) const {
+    if (fullPath == other.fullPath) return true;
+    return targetExisted && other.targetExisted && device == other.device && inode == other.inode;
+  }
+};
+
+OutputFiles::OutputFiles() = default;
+OutputFiles::~OutputFiles() { abandonAll(); }
+
+void OutputFiles::open(int number, const ByteString& name) { openPath(number, checkFileName(name, NameUse::Output)); }
+
+void OutputFiles::openPath(int number, const std::string& path) {
+  if (!inRange(number)) raise(err::BadFileNameOrNumber);
+  if (files_[static_cast<std::size_t>(number)]) raise(err::FileAlreadyOpen);
+
+  std::unique_ptr<OpenFile> file;
+  try {
+    file = std::make_unique<OpenFile>();
+  } catch (const std::bad_alloc&) {
+    raise(err::OutOfMemory);
+  }
+  file->targetPath = followLinks(path);
+  file->fullPath = fullPathOf(file->targetPath);
+
+  struct stat info {};
+  if (::stat(file->targetPath.c_str(), &info) == 0) {
+    file->targetExisted = true;
+    file->device = info.st_dev;
+    file->inode = info.st_ino;
+  } else if (errno != ENOENT) {
+    raiseFor(FileStep::Create, errno);
+  }
+  for (const auto& other : files_) {
+    if (other && file->isSameFileAs(*other)) raise(err::FileAlreadyOpen);
+  }
+
+  mode_t mode = 0666 & ~currentUmask();
+  if (file->targetExisted) {
+    // Only a plain file is ever replaced; a read-only one is refused by its
+    // bits too, since the kernel lets the superuser write anything.
+    if (!S_ISREG(info.st_mode) || (info.st_mode & S_IWUSR) == 0) raise(err::PathFileAccessError);
+    probeWritable(file->targetPath);
+    mode = info.st_mode & 07777;
+  }
+
+  std::string pattern = directoryOf(file->targetPath);
+  pattern += kTempPattern;
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) raiseFor(FileStep::Create, errno);
+  file->fd = fd;
+  file->tempPath = pattern;
+  ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  if (file->targetExisted && (info.st_uid != ::geteuid() || info.st_gid != ::getegid())) {
+    // Keeping the owner is a courtesy that only the superuser can always
+    // afford; the permission bits below are kept in any case.
+    [[maybe_unused]] const int ignored = ::fchown(fd, info.st_uid, info.st_gid);
+  }
+  if (::fchmod(fd, mode) != 0) raiseFor(FileStep::Create, errno);  // `file` removes the temp
+
+  files_[static_cast<std::size_t>(number)] = std::move(file);
+}
+
+void OutputFiles::append(int number, const ByteString& bytes) {
+  OpenFile& file = boundFile(number);
+  std::size_t taken = 0;
+  while (taken < bytes.size()) {
+    if (file.fill == kBufferSize) writeOut(number);
+    const std::size_t count = std::min(kBufferSize - file.fill, bytes.size() - taken);
+    std::memcpy(file.buffer.data() + file.fill, bytes.data() + taken, count);
+    file.fill += count;
+    taken += count;
+  }
+}
+
+void OutputFiles::close(int number) {
+  if (!isOpen(number)) return;
+  OpenFile& file = *files_[static_cast<std::size_t>(number)];
+  writeOut(number);
+  if (::fsync(file.fd) != 0 && !syncUnsupported(errno)) failAndFree(number, errorForFailure(FileStep::Write, errno));
+  const int fd = file.fd;
+  file.fd = -1;
+  if (::close(fd) != 0 && errno != EINTR) failAndFree(number, errorForFailure(FileStep::Commit, errno));
+  if (::rename(file.tempPath.c_str(), file.targetPath.c_str()) != 0) {
+    failAndFree(number, errorForFailure(FileStep::Commit, errno));
+  }
+  file.tempPath.clear();
+  syncDirectory(directoryOf(file.targetPath));
+  files_[static_cast<std::size_t>(number)].reset();
+}
+
+void OutputFiles::closeAll() {
+  for (int number = kFirstNumber; number <= kLastNumber; ++number) close(number);
+}
+
+void OutputFiles::abandonAll() noexcept {
+  for (auto& file : files_) file.reset();
+}
+
+bool OutputFiles::isOpen(int number) const {
+  return inRange(number) && files_[static_cast<std::size_t>(number)] != nullptr;
+}
+
+bool OutputFiles::anyOpen() const {
+  return std::any_of(files_.begin(), files_.end(), [](const auto& file) { return file != nullptr; });
+}
+
+OutputFiles::OpenFile& OutputFiles::boundFile(int number) {
+  if (!isOpen(number)) raise(err::BadFileNameOrNumber);
+  return *files_[static_cast<std::size_t>(number)];
+}
+
+void OutputFiles::writeOut(int number) {
+  OpenFile& file = *files_[static_cast<std::size_t>(number)];
+  const int failure = writeAll(file.fd, file.buffer.data(), file.fill);
+  if (failure != 0) failAndFree(number, errorForFailure(FileStep::Write, failure));
+  file.fill = 0;
+}
+
+void OutputFiles::failAndFree(int number, ErrorCode code) {
+  files_[static_cast<std::size_t>(number)].reset();
+  raise(code);
+}
+
+}  // namespace quarnel

@@ -1,0 +1,73 @@
+// Output files known by a number from 1 to 255: opened, appended to byte for
+// byte through a 512-byte buffer, and closed.
+//
+// A file is never changed in place. Its bytes go to a fresh temporary file
+// beside it, which takes the file's place only when it is closed: the file
+// on disk is always either the complete new one or the old one untouched.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "runtime/error_code.h"
+
+namespace quarnel {
+
+using ByteString = std::string;
+
+class OutputFiles {
+ public:
+  static constexpr int kFirstNumber = 1;
+  static constexpr int kLastNumber = 255;
+  static constexpr std::size_t kBufferSize = 512;
+
+  OutputFiles();
+  // Files still open are abandoned: what they were to replace stays as it was.
+  ~OutputFiles();
+  OutputFiles(const OutputFiles&) = delete;
+  OutputFiles& operator=(const OutputFiles&) = delete;
+
+  // Checks `name` as a file name for output (52, 64, 68), then binds `number`.
+  // Raises 52 for a number outside 1-255, 55 when the number is bound or the
+  // same file is open under another number, 75 when the file exists and may
+  // not be written (read-only by its permission bits or by the kernel, or a
+  // directory or other non-regular file), and the file system's reasons
+  // otherwise. Nothing on disk changes but the new temporary file.
+  void open(int number, const ByteString& name);
+  // As open, for a path that has passed the name check already (UTF-8).
+  void openPath(int number, const std::string& path);
+
+  // Adds the bytes, unchanged, after those appended before. Raises 52 when
+  // the number is not bound. A failing write abandons the file (the number
+  // is free again, the old file stays) and raises 61 for no room.
+  void append(int number, const ByteString& bytes);
+
+  // Writes the rest, syncs and puts the new file in place of the old one,
+  // keeping the old one's permission bits (a new one gets 0666 less the
+  // umask); a symbolic link stays and the file it points to is replaced.
+  // A number that is not bound is passed over. On failure the file is
+  // abandoned as in append and the error raised.
+  void close(int number);
+
+  // Closes every open file, lowest number first; the first failure raises
+  // and leaves the files after it open.
+  void closeAll();
+  // Drops every open file without putting it in place; never raises.
+  void abandonAll() noexcept;
+
+  bool isOpen(int number) const;
+  bool anyOpen() const;
+
+ private:
+  struct OpenFile;
+  static bool inRange(int number) { return number >= kFirstNumber && number <= kLastNumber; }
+  OpenFile& boundFile(int number);
+  void writeOut(int number);
+  [[noreturn]] void failAndFree(int number, ErrorCode code);
+
+  std::array<std::unique_ptr<OpenFile>, kLastNumber + 1> files_;
+};
+
+}  // namespace quarnel

@@ -1,0 +1,12 @@
+// Start-up: which of the standard streams a person is behind.
+#include "runtime/startup.h"
+
+#include <unistd.h>
+
+namespace quarnel {
+
+ConsoleFlags detectConsoleFlags() {
+  return ConsoleFlags{::isatty(STDIN_FILENO) == 1, ::isatty(STDOUT_FILENO) == 1};
+}
+
+}  // namespace quarnel
