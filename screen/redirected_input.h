@@ -1,0 +1,37 @@
+// Keys from a standard input that is not the terminal: each byte read is the
+// key of that code, one at a time, until the input ends.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+
+#include "screen/console_device.h"
+
+namespace quarnel {
+
+class RedirectedInput : public KeySource {
+ public:
+  // `onInterrupted` runs when a wait is cut short by a signal; it may throw
+  // to end the run. Without it the wait simply goes on.
+  explicit RedirectedInput(int fd, std::function<void()> onInterrupted = {});
+
+  KeyEvent next(std::optional<std::chrono::milliseconds> timeout) override;
+  // The bytes of a file or a pipe were not typed ahead: nothing is dropped.
+  void discardTypedAhead() override {}
+  bool isKeyboard() const override { return false; }
+
+ private:
+  // Fills the buffer; false on a timeout, and sets ended_ at the end of input.
+  bool fill(std::optional<std::chrono::milliseconds> timeout);
+
+  int fd_;
+  std::function<void()> onInterrupted_;
+  std::array<unsigned char, 4096> buffer_{};
+  std::size_t start_ = 0;
+  std::size_t end_ = 0;
+  bool ended_ = false;
+  bool afterCarriageReturn_ = false;
+};
+
+}  // namespace quarnel

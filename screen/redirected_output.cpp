@@ -1,0 +1,36 @@
+// Writing printed bytes to a file or a pipe on standard output.
+#include "screen/redirected_output.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace quarnel {
+
+namespace {
+constexpr std::size_t kFlushSize = 8192;
+}
+
+RedirectedOutput::~RedirectedOutput() { flush(); }
+
+void RedirectedOutput::write(std::string_view bytes) {
+  pending_.append(bytes);
+  if (pending_.size() >= kFlushSize) flush();
+}
+
+void RedirectedOutput::flush() {
+  std::size_t done = 0;
+  while (done < pending_.size()) {
+    const ssize_t put = ::write(fd_, pending_.data() + done, pending_.size() - done);
+    if (put > 0) {
+      done += static_cast<std::size_t>(put);
+    } else if (put < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;
+    }
+  }
+  pending_.clear();
+}
+
+}  // namespace quarnel
