@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "screen/console.h"
 
@@ -15,12 +16,34 @@ enum class NameUse {
   Output,   // opening for output: a device name raises 68
 };
 
-// Checks `name` and returns the path to hand to the file system, in UTF-8.
-// Each part of the name that has no exact match on disk is matched without
-// regard to case (an exact match wins, otherwise the first in byte order);
-// for the listing the last part (the pattern) is returned unresolved.
+// What a checked name stands for.
+struct CheckedName {
+  // The absolute UTF-8 path of the directory that holds the file, with each
+  // part spelt as it is found on disk ("/" for the root).
+  std::string directory;
+  // The file's own name as typed (program bytes); for the listing the
+  // pattern, empty when every entry is meant.
+  ByteString lastPart;
+  // The absolute UTF-8 path to hand to the file system: the directory and
+  // the last part, spelt as on disk when such a file exists. For the listing
+  // the pattern is appended as typed.
+  std::string path;
+};
+
+// Checks `name` and tells which file it stands for. "/" and "\" both
+// separate directories; a name that does not begin with one of them is
+// relative to the current directory. Each part of the name that has no exact
+// match on disk is matched without regard to case (an exact match wins,
+// otherwise the first in byte order); for the listing the last part (the
+// pattern) is left unresolved.
 // Raises 52, 5, 64 or 68 as the rules say; never touches anything but the
 // directories that the name itself names.
+CheckedName checkName(const ByteString& name, NameUse use);
+
+// The path to hand to the file system: checkName(name, use).path.
 std::string checkFileName(const ByteString& name, NameUse use);
+
+// A-Z taken as a-z, every other byte unchanged: how names are compared.
+ByteString foldNameCase(std::string_view bytes);
 
 }  // namespace quarnel
