@@ -22,35 +22,35 @@ struct GlyphEntry {
 
 // In the order a reader looks a glyph up; every glyph code appears once.
 constexpr std::array<GlyphEntry, 29> kGlyphTable{{
-    {2, 4, GlyphRule::smileyCell},                 // black smiling face
-    {32, 0, GlyphRule::textOnColouredBackground},  // space
-    {132, 5, GlyphRule::plain},                    // a with diaeresis
-    {157, 6, GlyphRule::plain},                    // yen sign
-    {4, 7, GlyphRule::plain},                      // diamond suit
-    {12, 8, GlyphRule::plain},                     // female sign
-    {10, 9, GlyphRule::plain},                     // inverse white circle
-    {232, 0, GlyphRule::plain},                    // capital phi
-    {240, 0, GlyphRule::plain},                    // identical to
-    {250, 0, GlyphRule::plain},                    // middle dot
-    {11, 13, GlyphRule::plain},                    // male sign
-    {127, 14, GlyphRule::plain},                   // house
-    {248, 0, GlyphRule::plain},                    // degree sign
-    {176, 19, GlyphRule::element20OnAttribute0x20},  // light shade
-    {219, 21, GlyphRule::plain},                   // full block
-    {178, 22, GlyphRule::plain},                   // dark shade
-    {177, 23, GlyphRule::plain},                   // medium shade
-    {254, 24, GlyphRule::plain},                   // black square
-    {18, 25, GlyphRule::plain},                    // up down arrow
-    {29, 26, GlyphRule::plain},                    // left right arrow
-    {42, 32, GlyphRule::plain},                    // asterisk
-    {205, 33, GlyphRule::plain},                   // double horizontal line
-    {153, 0, GlyphRule::plain},                    // O with diaeresis
-    {5, 0, GlyphRule::plain},                      // club suit
-    {1, 0, GlyphRule::plain},                      // white smiling face
-    {234, 0, GlyphRule::plain},                    // capital omega
-    {227, 0, GlyphRule::plain},                    // pi
-    {186, 43, GlyphRule::plain},                   // double vertical line
-    {233, 0, GlyphRule::plain},                    // capital theta
+    {2, 4, GlyphRule::smileyCell},                  // black smiling face
+    {32, 0, GlyphRule::textOnColouredBackground},   // space
+    {132, 5, GlyphRule::plain},                     // a with diaeresis
+    {157, 6, GlyphRule::plain},                     // yen sign
+    {4, 7, GlyphRule::plain},                       // diamond suit
+    {12, 8, GlyphRule::plain},                      // female sign
+    {10, 9, GlyphRule::plain},                      // inverse white circle
+    {232, 0, GlyphRule::plain},                     // capital phi
+    {240, 0, GlyphRule::plain},                     // identical to
+    {250, 0, GlyphRule::plain},                     // middle dot
+    {11, 13, GlyphRule::plain},                     // male sign
+    {127, 14, GlyphRule::plain},                    // house
+    {248, 0, GlyphRule::plain},                     // degree sign
+    {176, 19, GlyphRule::element20OnAttribute0x20}, // light shade
+    {219, 21, GlyphRule::plain},                    // full block
+    {178, 22, GlyphRule::plain},                    // dark shade
+    {177, 23, GlyphRule::plain},                    // medium shade
+    {254, 24, GlyphRule::plain},                    // black square
+    {18, 25, GlyphRule::plain},                     // up down arrow
+    {29, 26, GlyphRule::plain},                     // left right arrow
+    {42, 32, GlyphRule::plain},                     // asterisk
+    {205, 33, GlyphRule::plain},                    // double horizontal line
+    {153, 0, GlyphRule::plain},                     // O with diaeresis
+    {5, 0, GlyphRule::plain},                       // club suit
+    {1, 0, GlyphRule::plain},                       // white smiling face
+    {234, 0, GlyphRule::plain},                     // capital omega
+    {227, 0, GlyphRule::plain},                     // pi
+    {186, 43, GlyphRule::plain},                    // double vertical line
+    {233, 0, GlyphRule::plain},                     // capital theta
 }};
 
 constexpr int kNoEntry = -1;
