@@ -1,0 +1,100 @@
+// The image loader: header first, then the data straight into the screen.
+#include "screen/screen_image.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstddef>
+
+#include "runtime/run_error.h"
+#include "screen/file_name.h"
+#include "screen/load_error.h"
+
+namespace quarnel {
+namespace {
+
+// The open file, closed on every way out, the raised errors included.
+class ImageFile {
+ public:
+  explicit ImageFile(const std::string& path) {
+    // Non-blocking, so that a FIFO or a device is refused instead of waited for.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0) raise(openErrorForLoading(errno, path));
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) {
+      const int reason = errno;
+      ::close(fd_);
+      raise(openErrorForLoading(reason, path));
+    }
+    // Only an ordinary file holds an image; a directory, a FIFO or a device
+    // exists but may not be loaded.
+    if (!S_ISREG(info.st_mode)) {
+      ::close(fd_);
+      raise(err::PathFileAccessError);
+    }
+  }
+  ~ImageFile() { ::close(fd_); }
+  ImageFile(const ImageFile&) = delete;
+  ImageFile& operator=(const ImageFile&) = delete;
+
+  // Reads `count` bytes into `target`, or raises once the file has no more.
+  void readExactly(std::uint8_t* target, std::size_t count) {
+    while (count > 0) {
+      const ssize_t got = ::read(fd_, target, count);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) raise(readErrorForLoading(errno));
+      if (got == 0) raise(err::BadFileMode);
+      target += got;
+      count -= static_cast<std::size_t>(got);
+    }
+  }
+
+  // Reads and drops `count` bytes that have no place in the screen.
+  void skip(std::size_t count) {
+    std::array<std::uint8_t, 4096> scratch{};
+    while (count > 0) {
+      const std::size_t piece = std::min(count, scratch.size());
+      readExactly(scratch.data(), piece);
+      count -= piece;
+    }
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace
+
+ScreenImageHeader decodeScreenImageHeader(const std::uint8_t (&bytes)[kScreenImageHeaderBytes]) {
+  auto word = [&](int at) { return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8)); };
+  return ScreenImageHeader{bytes[0], word(1), word(3), word(5)};
+}
+
+void loadScreenImage(TextScreen& screen, const ByteString& name) {
+  const std::string path = checkFileName(name, NameUse::Loader);
+  ImageFile file(path);
+
+  std::uint8_t headerBytes[kScreenImageHeaderBytes];
+  file.readExactly(headerBytes, sizeof headerBytes);
+  const ScreenImageHeader header = decodeScreenImageHeader(headerBytes);
+
+  // Where the data would start, counted from the first screen byte; the data
+  // splits into bytes before the screen, bytes in it and bytes after it.
+  const std::int64_t start =
+      std::int64_t{header.loadSegment} * 16 + header.loadOffset - kTextScreenAddress;
+  const std::int64_t length = header.dataLength;
+  const std::int64_t before = std::clamp<std::int64_t>(-start, 0, length);
+  const std::int64_t inside = std::clamp<std::int64_t>(kScreenBytes - start, 0, length) - before;
+  const std::int64_t landing = std::max<std::int64_t>(inside, 0);
+
+  file.skip(static_cast<std::size_t>(before));
+  if (landing > 0)
+    file.readExactly(screen.bytes().data() + (start + before), static_cast<std::size_t>(landing));
+  file.skip(static_cast<std::size_t>(length - before - landing));
+}
+
+}  // namespace quarnel

@@ -1,0 +1,34 @@
+// The image loader: copies a screen image file into the text screen at the
+// address that the file's own header records.
+#pragma once
+
+#include <cstdint>
+
+#include "screen/console.h"
+#include "screen/text_screen.h"
+
+namespace quarnel {
+
+// A screen image file starts with this header, then `dataLength` data bytes.
+struct ScreenImageHeader {
+  std::uint8_t marker = 0xFD;  // read, never compared
+  std::uint16_t loadSegment = 0xB800;
+  std::uint16_t loadOffset = 0;
+  std::uint16_t dataLength = 0;
+};
+inline constexpr int kScreenImageHeaderBytes = 7;
+// The memory address of the first byte of the text screen.
+inline constexpr std::int64_t kTextScreenAddress = 0xB8000;
+
+ScreenImageHeader decodeScreenImageHeader(const std::uint8_t (&bytes)[kScreenImageHeaderBytes]);
+
+// Loads the screen image file `name` (program bytes, checked as a name for
+// the loader). Data bytes whose address falls inside the text screen land
+// there; the others are read and dropped. Nothing else changes: not the
+// cursor, not the colours, not the cells outside the data.
+// Raises 52, 5, 64, 68 from the name check; 53, 76, 75, 70, 7, 57 when the
+// file cannot be opened (a directory, a FIFO or a device gives 75); 54 when
+// the header or the data is short, after the data bytes read have landed.
+void loadScreenImage(TextScreen& screen, const ByteString& name);
+
+}  // namespace quarnel
