@@ -1,2 +1,4 @@
-// The program's entry: hands the command line to the run.
-int main() { return 0; }
+// The program's entry.
+#include "flow/program.h"
+
+int main(int argc, char** argv) { return quarnel::runProgram(argc, argv); }

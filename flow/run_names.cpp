@@ -1,0 +1,42 @@
+// Deriving the option, the base name and the board name.
+#include "flow/run_names.h"
+
+#include <algorithm>
+
+#include "board/board_file.h"
+
+namespace quarnel {
+
+ByteString commandTail(int argc, const char* const* argv) {
+  ByteString tail;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) tail.push_back(' ');
+    tail += argv[i];
+  }
+  // Leading blanks are not part of a tail.
+  tail.erase(0, tail.find_first_not_of(' ') == ByteString::npos ? tail.size() : tail.find_first_not_of(' '));
+  return tail;
+}
+
+bool noCompressionRequested(const ByteString& tail) {
+  return foldToLowerCase(tail).find("-nocompress") != ByteString::npos;
+}
+
+ByteString foldToLowerCase(ByteString text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  });
+  return text;
+}
+
+ByteString baseNameOf(const ByteString& typedFileName) {
+  ByteString folded = foldToLowerCase(typedFileName);
+  const auto dot = folded.find('.');
+  return dot == ByteString::npos ? folded : folded.substr(0, dot);
+}
+
+ByteString boardNameOf(const ByteString& typedBoardName) {
+  return typedBoardName.substr(0, std::min<std::size_t>(typedBoardName.size(), kBoardNameMaxLength));
+}
+
+}  // namespace quarnel
