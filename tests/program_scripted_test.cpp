@@ -1,0 +1,112 @@
+// The real program run scripted: keys from a pipe, output into a pipe, no
+// terminal anywhere. What a script sees: the bytes, the files, the status.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "board/board_file.h"
+#include "screen/text_screen.h"
+#include "support/run_process.h"
+#include "support/temp_dir.h"
+
+namespace quarnel {
+namespace {
+
+using testing::TempDir;
+
+std::string examplePath(const char* name) { return std::string(QUARNEL_SOURCE_DIR) + "/examples/" + name; }
+
+class ScriptedProgram : public ::testing::Test {
+ protected:
+  ScriptedProgram() {
+    std::filesystem::copy_file(examplePath("INTRO.SCR"), dir_ / "INTRO.SCR");
+    std::filesystem::copy_file(examplePath("cave.bsv"), dir_ / "cave.bsv");
+  }
+  testing::ProcessResult run(const std::string& input, std::vector<std::string> arguments = {}) {
+    return testing::runProcess(QUARNEL_BINARY, arguments, input, dir_.path());
+  }
+  static TextScreen imageScreen(const std::filesystem::path& file) {
+    const std::string bytes = TempDir::read(file);
+    TextScreen screen;
+    for (int i = 0; i < kScreenBytes; ++i) screen.set(i, static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(7 + i)]));
+    return screen;
+  }
+  std::string listing() const {
+    return std::filesystem::canonical(dir_.path()).string() + "\r\ncave    .bsv      \r\n";
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(ScriptedProgram, AConversionFromStartToEnd) {
+  const auto result = run("xCAVE\nThe Cave\n");
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(TempDir::read(dir_ / "cave.brd"), boardFileImage(imageScreen(dir_ / "cave.bsv").bytes(), "The Cave", false));
+  // The listing, the prompts and the typed lines, as bytes with CR LF line ends.
+  EXPECT_EQ(result.output.rfind(listing(), 0), 0u) << result.output;
+  EXPECT_NE(result.output.find(" Bytes free\r\nEnter file name:CAVE\r\n"
+                               "Enter a name for this board (max 33 chars):\r\nThe Cave\r\n"),
+            std::string::npos)
+      << result.output;
+}
+
+TEST_F(ScriptedProgram, CarriageReturnLineEndsAndTheOption) {
+  const auto result = run("\r\ncave\r\n\r\n", {"-NoCompress"});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(TempDir::read(dir_ / "cave.brd").size(), 4708u);
+}
+
+TEST_F(ScriptedProgram, EndingsAndTheirStatus) {
+  struct Case {
+    const char* name;
+    const char* input;
+    int status;
+    const char* outputEnd;  // how standard output ends
+  };
+  for (auto c : {
+           Case{"input ends at the intro key", "", 0, ""},
+           Case{"missing image", "xnothere\n", 1, "Enter file name:nothere\r\n\r\nFile not found in module QUARNEL  at address 0000:010A\r\n"},
+           Case{"input ends inside the file name", "xcav", 1, "\r\nInput past end of file in module QUARNEL  at address 0000:0107\r\n"},
+           Case{"input ends inside the board name", "xcave\nAb", 1, "\r\nInput past end of file in module QUARNEL  at address 0000:0505\r\n"},
+           Case{"bad name", "xa|b\n", 1, "\r\nBad file name in module QUARNEL  at address 0000:010A\r\n"},
+           Case{"drive letter", "xc:cave\n", 1, "\r\nDevice unavailable in module QUARNEL  at address 0000:010A\r\n"},
+           Case{"break at the file name", "xca\x03", 130, "*Break*"},
+           Case{"break at the board name", "xcave\nAb\x03", 130, "*Break*"},
+       }) {
+    SCOPED_TRACE(c.name);
+    const auto result = run(c.input);
+    EXPECT_EQ(result.exitStatus, c.status);
+    const std::string end = c.outputEnd;
+    ASSERT_GE(result.output.size(), end.size()) << result.output;
+    EXPECT_EQ(result.output.substr(result.output.size() - end.size()), end) << result.output;
+    EXPECT_EQ(result.output.find("Hit any key"), std::string::npos) << "no return prompt without a terminal";
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "cave.brd"));
+  }
+}
+
+TEST_F(ScriptedProgram, MissingIntroAndNoImages) {
+  std::filesystem::remove(dir_ / "cave.bsv");
+  auto result = run("x");
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.output, std::filesystem::canonical(dir_.path()).string() +
+                               "\r\n\r\nFile not found in module QUARNEL  at address 0000:0106\r\n");
+  std::filesystem::remove(dir_ / "INTRO.SCR");
+  result = run("x");
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.output, "\r\nFile not found in module QUARNEL  at address 0000:0103\r\n");
+}
+
+TEST_F(ScriptedProgram, AReadOnlyBoardFileStaysAsItWas) {
+  const auto target = dir_.write("cave.brd", "old");
+  std::filesystem::permissions(target, std::filesystem::perms::owner_read);
+  const auto result = run("xcave\nNew\n");
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_NE(result.output.find("Path/File access error in module QUARNEL  at address 0000:0509\r\n"), std::string::npos)
+      << result.output;
+  EXPECT_EQ(TempDir::read(target), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 3) << "no temporary file left";
+}
+
+}  // namespace
+}  // namespace quarnel
