@@ -20,7 +20,7 @@ bool wantsReturnPrompt(ErrorCode code) { return code != err::None && carriesLoca
 
 void writeText(Console& console, std::string_view text) { console.writeStream(ByteString(text)); }
 
-void returnPrompt(EndingContext& context) {
+void returnPrompt(const EndingContext& context) {
   Console& console = context.console;
   writeText(console, kLineBreak);
   writeText(console, catalogueText(notice::HitAnyKey));
@@ -35,7 +35,7 @@ void returnPrompt(EndingContext& context) {
   writeText(console, kLineBreak);
 }
 
-int commonEnding(EndingContext& context, ErrorCode code, int status) {
+int commonEnding(const EndingContext& context, ErrorCode code, int status) {
   context.files.abandonAll();
   if (wantsReturnPrompt(code) && context.flags.interactive()) returnPrompt(context);
   context.console.refresh();
@@ -50,7 +50,7 @@ void SleepingPause::pauseBriefly() {
   }
 }
 
-int endNormally(EndingContext& context) {
+int endNormally(const EndingContext& context) {
   try {
     context.files.closeAll();
   } catch (const RunError& error) {
@@ -60,30 +60,30 @@ int endNormally(EndingContext& context) {
   return commonEnding(context, err::None, exit_status::Normal);
 }
 
-int endAfterError(EndingContext& context, const RunError& error) {
+int endAfterError(const EndingContext& context, const RunError& error) {
   if (error.code() == err::Break) return endAfterBreak(context);
   if (!carriesLocation(error.code())) return endAfterStartupFailure(context, error.code());
   context.console.writeStream(errorReport(error.code(), error.site()));
   return commonEnding(context, error.code(), exit_status::Error);
 }
 
-int endAfterBreak(EndingContext& context) {
+int endAfterBreak(const EndingContext& context) {
   context.console.discardTypedKeys();
   writeText(context.console, catalogueText(notice::Break));
   return commonEnding(context, err::Break, exit_status::Break);
 }
 
-int endQuietly(EndingContext& context, const QuietEnd& end) {
+int endQuietly(const EndingContext& context, const QuietEnd& end) {
   const int status = end.signal != 0 ? kSignalStatusBase + end.signal : exit_status::Normal;
   return commonEnding(context, err::None, status);
 }
 
-int endAfterStartupFailure(EndingContext& context, ErrorCode code) {
+int endAfterStartupFailure(const EndingContext& context, ErrorCode code) {
   context.console.writeStream(errorReport(code, CallSite{}));
   return commonEnding(context, code, exit_status::Error);
 }
 
-int endWithFatalReport(EndingContext& context, int number) {
+int endWithFatalReport(const EndingContext& context, int number) {
   context.console.writeStream(fatalStartupReport(number));
   const auto code = static_cast<ErrorCode>((group::FatalStartup << 8) | (number & 0xFF));
   return commonEnding(context, code, exit_status::Fatal);

@@ -53,26 +53,26 @@ struct EndingContext {
 
 // The last step of a good run. Files still open are closed and put in place;
 // should that fail, the run ends as after that error instead.
-int endNormally(EndingContext& context);
+int endNormally(const EndingContext& context);
 
 // Ends after any RunError: a numbered error or internal failure gets the
 // located report and the return prompt; the break code gets the break end;
 // a start-up failure gets its report without location and no prompt. Files
 // still open are dropped, so what they were to replace stays as it was.
-int endAfterError(EndingContext& context, const RunError& error);
+int endAfterError(const EndingContext& context, const RunError& error);
 
 // Ctrl-C at a line read, after the cursor has been put after the typed text:
 // "*Break*" there, then the return prompt when interactive.
-int endAfterBreak(EndingContext& context);
+int endAfterBreak(const EndingContext& context);
 
 // Redirected input that ended at the key wait, or a signal from outside:
 // nothing is printed; files are dropped. 0, or 128 + the signal.
-int endQuietly(EndingContext& context, const QuietEnd& end);
+int endQuietly(const EndingContext& context, const QuietEnd& end);
 
 // A start-up failure (code 0x9800 and above): CR LF, the text, CR LF.
-int endAfterStartupFailure(EndingContext& context, ErrorCode code);
+int endAfterStartupFailure(const EndingContext& context, ErrorCode code);
 
 // Fatal start-up report 0, 2 or 3 ("run-time error R6000" ...), exit 255.
-int endWithFatalReport(EndingContext& context, int number);
+int endWithFatalReport(const EndingContext& context, int number);
 
 }  // namespace quarnel
