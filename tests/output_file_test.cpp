@@ -448,5 +448,16 @@ TEST_F(FullDiskTest, ReportsDiskFullWhenTheLastBytesDoNotFitAtClose) {
   EXPECT_TRUE(tempFilesIn(dir.path()).empty());
 }
 
+TEST_F(FullDiskTest, RefusesToWriteOnAReadOnlyMedium) {
+  dir.write("board.brd", "old board");
+  if (::mount(nullptr, dir.path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+    GTEST_SKIP() << "cannot make the tmpfs read-only: " << std::strerror(errno);
+  }
+  EXPECT_EQ(raisedBy([&] { files.openPath(1, (dir / "board.brd").string()); }), err::PermissionDenied);
+  EXPECT_EQ(raisedBy([&] { files.openPath(1, (dir / "new.brd").string()); }), err::PermissionDenied);
+  EXPECT_FALSE(files.anyOpen());
+  EXPECT_EQ(TempDir::read(dir / "board.brd"), "old board");
+}
+
 }  // namespace
 }  // namespace quarnel
