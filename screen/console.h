@@ -33,7 +33,7 @@ class Console {
   void printTextAndEndLine(const ByteString& text);  // with the fit rule
   void printNumber(std::int32_t number);
   void endLine();
-  int cursorColumn() const;  // 1-81
+  int cursorColumn() const;  // 1-81; with redirected output, the column of that output
   int cursorRow() const;     // 1-25
   int lineWidth() const { return kScreenColumns; }
 
