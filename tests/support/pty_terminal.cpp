@@ -1,10 +1,11 @@
-// The pseudo-terminal harness: forkpty() for the program, libvterm for what
+// The pseudo-terminal harness: openpty() and fork() for the program, libvterm for what
 // its output looks like on a screen.
 #include "support/pty_terminal.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <utmp.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -133,9 +134,20 @@ PtyTerminal::PtyTerminal(PtyOptions options)
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows_);
   size.ws_col = static_cast<unsigned short>(columns_);
-  pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
-  if (pid_ < 0) throw std::runtime_error(std::string("forkpty failed: ") + std::strerror(errno));
+  int slave = -1;
+  char name[256] = {};
+  if (::openpty(&master_, &slave, name, nullptr, &size) != 0)
+    throw std::runtime_error(std::string("openpty failed: ") + std::strerror(errno));
+  slaveName_ = name;
+  ::tcgetattr(slave, &initialModes_);
+  pid_ = ::fork();
+  if (pid_ < 0) {
+    ::close(slave);
+    throw std::runtime_error(std::string("fork failed: ") + std::strerror(errno));
+  }
   if (pid_ == 0) {
+    ::close(master_);
+    if (::login_tty(slave) != 0) ::_exit(125);
     if (!dir.empty() && ::chdir(dir.c_str()) != 0) ::_exit(126);
     for (int sig = 1; sig < NSIG; ++sig) ::signal(sig, SIG_DFL);
     sigset_t none;
@@ -144,6 +156,7 @@ PtyTerminal::PtyTerminal(PtyOptions options)
     ::execve(argvPointers[0], argvPointers.data(), envPointers.data());
     ::_exit(127);
   }
+  ::close(slave);
   ::fcntl(master_, F_SETFD, FD_CLOEXEC);
   emulator_->master = master_;
 }
@@ -267,6 +280,38 @@ termios PtyTerminal::modes() const {
   termios t{};
   if (master_ < 0 || ::tcgetattr(master_, &t) != 0) throw std::runtime_error("cannot read the terminal's modes");
   return t;
+}
+
+PtyCell PtyTerminal::pen() const {
+  const VTermState* state = vterm_obtain_state(emulator_->vt);
+  VTermValue fg{}, bg{}, blink{}, bold{};
+  vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &fg);
+  vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &bg);
+  vterm_state_get_penattr(state, VTERM_ATTR_BLINK, &blink);
+  vterm_state_get_penattr(state, VTERM_ATTR_BOLD, &bold);
+  PtyCell result;
+  result.fgDefault = VTERM_COLOR_IS_DEFAULT_FG(&fg.color);
+  result.bgDefault = VTERM_COLOR_IS_DEFAULT_BG(&bg.color);
+  if (VTERM_COLOR_IS_INDEXED(&fg.color)) result.fgIndex = fg.color.indexed.idx;
+  if (VTERM_COLOR_IS_INDEXED(&bg.color)) result.bgIndex = bg.color.indexed.idx;
+  vterm_state_convert_color_to_rgb(state, &fg.color);
+  vterm_state_convert_color_to_rgb(state, &bg.color);
+  result.fg = {fg.color.rgb.red, fg.color.rgb.green, fg.color.rgb.blue};
+  result.bg = {bg.color.rgb.red, bg.color.rgb.green, bg.color.rgb.blue};
+  result.blink = blink.boolean != 0;
+  result.bold = bold.boolean != 0;
+  return result;
+}
+
+void PtyTerminal::writeAsOtherProgram(std::string_view bytes) {
+  const int fd = ::open(slaveName_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("cannot open the terminal's program side");
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n <= 0) break;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  ::close(fd);
 }
 
 void PtyTerminal::resize(int rows, int columns) {

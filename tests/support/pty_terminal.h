@@ -109,8 +109,17 @@ class PtyTerminal {
   std::size_t bytesReceived() const { return received_.size(); }
   const std::string& output() const { return received_; }
 
-  // The pseudo-terminal's modes as the program left them.
+  // The pseudo-terminal's modes now, and as they were before the program started.
   termios modes() const;
+  const termios& initialModes() const { return initialModes_; }
+
+  // The emulator's current pen: the colours and blink that the next
+  // character written would get (its `ch` is unused).
+  PtyCell pen() const;
+
+  // Writes to the terminal from its program side, as another program
+  // sharing the terminal (a shell, while the program is stopped) would.
+  void writeAsOtherProgram(std::string_view bytes);
 
   // Changes the terminal's size; the program gets SIGWINCH.
   void resize(int rows, int columns);
@@ -137,6 +146,8 @@ class PtyTerminal {
 
   std::unique_ptr<Emulator> emulator_;
   int master_ = -1;
+  std::string slaveName_;
+  termios initialModes_{};
   pid_t pid_ = -1;
   int rows_;
   int columns_;
