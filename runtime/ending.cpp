@@ -4,6 +4,8 @@
 
 #include <time.h>
 
+#include <cerrno>
+
 #include "runtime/error_report.h"
 #include "runtime/message_catalogue.h"
 
@@ -13,8 +15,6 @@ namespace {
 constexpr std::string_view kLineBreak = "\r\n";
 constexpr long kPauseNanoseconds = 150'000'000;
 constexpr int kSignalStatusBase = 128;
-
-enum class FileEnding { Commit, Drop };
 
 bool wantsReturnPrompt(ErrorCode code) { return code != err::None && carriesLocation(code); }
 
@@ -30,7 +30,8 @@ void returnPrompt(const EndingContext& context) {
   try {
     console.waitKey();
   } catch (const QuietEnd&) {
-    // The terminal went away: there is no one left to wait for.
+    // The terminal went away or a signal came: there is no one left to
+    // wait for, and the error's own status still tells what happened.
   }
   writeText(console, kLineBreak);
 }
@@ -46,7 +47,7 @@ int commonEnding(const EndingContext& context, ErrorCode code, int status) {
 
 void SleepingPause::pauseBriefly() {
   timespec wait{0, kPauseNanoseconds};
-  while (::nanosleep(&wait, &wait) != 0) {
+  while (::nanosleep(&wait, &wait) != 0 && errno == EINTR) {
   }
 }
 
