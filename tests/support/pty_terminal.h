@@ -73,8 +73,10 @@ struct PtyExit {
 
 class PtyTerminal {
  public:
-  // Starts the program on a new pseudo-terminal in the usual cooked mode.
-  // Throws std::runtime_error when the terminal or the process cannot be made.
+  // Starts the program on a new pseudo-terminal in the usual cooked mode,
+  // as its controlling terminal and its standard input, output and error.
+  // Throws std::runtime_error when the terminal or the process cannot be
+  // made; a program that cannot be executed exits with code 127.
   explicit PtyTerminal(PtyOptions options);
   // Kills the program if it is still running and reaps it.
   ~PtyTerminal();
@@ -97,7 +99,7 @@ class PtyTerminal {
   // Pumps until the output has been quiet for `quiet` (or `timeout` passed).
   void settle(std::chrono::milliseconds quiet = 100ms, std::chrono::milliseconds timeout = kPtyTimeout);
 
-  // What the emulator shows now (no pumping).
+  // What the emulator shows now (no pumping). Rows and columns count from 0.
   PtyCell cell(int row, int column) const;
   std::string rowText(int row) const;  // UTF-8, trailing blanks removed
   std::string screenText() const;      // every row, one per line; for failure messages
