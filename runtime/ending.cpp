@@ -29,9 +29,9 @@ void returnPrompt(const EndingContext& context) {
   console.discardTypedKeys();
   try {
     console.waitKey();
-  } catch (const QuietEnd&) {
-    // The terminal went away or a signal came: there is no one left to
-    // wait for, and the error's own status still tells what happened.
+  } catch (const QuietEnd& end) {
+    // The terminal went away or a signal came: there is no one left to wait for.
+    if (context.signalDuringPrompt != nullptr && end.signal != 0) *context.signalDuringPrompt = end.signal;
   }
   writeText(console, kLineBreak);
 }

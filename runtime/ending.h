@@ -49,6 +49,9 @@ struct EndingContext {
   OutputFiles& files;
   ConsoleFlags flags;
   Pause& pause;
+  // When given, receives the signal that cut the return prompt's key wait
+  // short (a QuietEnd from the keys), so that the caller can end by it.
+  int* signalDuringPrompt = nullptr;
 };
 
 // The last step of a good run. Files still open are closed and put in place;

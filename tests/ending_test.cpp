@@ -125,6 +125,28 @@ TEST(ErrorEnd, GivesUpTheKeyWaitWhenTheTerminalHasGone) {
   EXPECT_EQ(rowText(run.screen, 4, 1, 31), "Hit any key to return to system");
 }
 
+// Keys that stop at once, as the terminal's keys do for a signal from outside.
+class SignalledKeys : public KeySource {
+ public:
+  KeyEvent next(std::optional<std::chrono::milliseconds>) override { throw QuietEnd{SIGTERM}; }
+  void discardTypedAhead() override {}
+  bool isKeyboard() const override { return true; }
+};
+
+TEST(ErrorEnd, HandsOnASignalThatCutsTheReturnPromptShort) {
+  TextScreen screen;
+  ScriptedDisplay display;
+  SignalledKeys keys;
+  Console console(screen, display, keys);
+  OutputFiles files;
+  ScriptedKeys unused;
+  RecordingPause pause(display, unused);
+  int signal = 0;
+  const EndingContext context{console, files, ConsoleFlags{true, true}, pause, &signal};
+  EXPECT_EQ(endAfterError(context, RunError(err::FileNotFound, site::LoadImage)), exit_status::Error);
+  EXPECT_EQ(signal, SIGTERM);
+}
+
 TEST(ErrorEnd, KeepsTheOldFileOfAFileStillOpen) {
   TempDir dir;
   dir.write("board.brd", "old");
