@@ -84,10 +84,10 @@ Terminal::~Terminal() { restore(); }
 Display& Terminal::display() { return *display_; }
 KeySource& Terminal::keys() { return *keys_; }
 
-bool Terminal::setRawMode() {
+void Terminal::setRawMode() {
   const termios raw = rawFrom(saved_->modes);
   // TCSANOW: keys typed before this moment stay to be read.
-  return ::tcsetattr(modeFd_, TCSANOW, &raw) == 0;
+  ::tcsetattr(modeFd_, TCSANOW, &raw);
 }
 
 void Terminal::restore() {

@@ -63,7 +63,7 @@ class Terminal {
   Terminal() = default;
   void suspend();
   void resume();
-  bool setRawMode();
+  void setRawMode();
 
   int modeFd_ = -1;   // the terminal whose modes are changed
   int drawFd_ = -1;
