@@ -20,6 +20,8 @@
 #include "screen/console.h"
 #include "screen/redirected_input.h"
 #include "screen/redirected_output.h"
+#include "screen/terminal/terminal.h"
+#include "screen/terminal/terminal_signals.h"
 #include "screen/text_screen.h"
 
 namespace quarnel {
@@ -35,6 +37,7 @@ class NoDisplay final : public Display {
 
 // The devices the console works with, chosen from the standard streams.
 struct Devices {
+  std::unique_ptr<Terminal> terminal;
   std::unique_ptr<Display> ownDisplay;
   std::unique_ptr<KeySource> ownKeys;
   std::unique_ptr<ByteSink> redirectedOutput;
@@ -42,13 +45,32 @@ struct Devices {
   KeySource* keys = nullptr;
 };
 
-Devices chooseDevices(const ConsoleFlags& flags, UndoList& undo) {
+// A termination signal that comes while a script's input is awaited ends
+// the run as it would at the keyboard.
+void endOnTerminationSignal() {
+  if (const int signal = terminal_signals::take().terminate) throw QuietEnd{signal};
+}
+
+// The screen is drawn whenever a terminal is at hand, on standard output or,
+// when only standard input is the terminal, on the controlling terminal so
+// that the user sees the line being edited. Keys come from the terminal
+// only when standard input is one; otherwise each byte of input is a key.
+Devices chooseDevices(const ConsoleFlags& flags) {
   Devices devices;
-  (void)undo;
-  devices.ownDisplay = std::make_unique<NoDisplay>();
-  devices.display = devices.ownDisplay.get();
-  devices.ownKeys = std::make_unique<RedirectedInput>(STDIN_FILENO);
-  devices.keys = devices.ownKeys.get();
+  if (flags.inputIsConsole || flags.outputIsConsole) devices.terminal = Terminal::takeOver(STDIN_FILENO, STDOUT_FILENO);
+  if (devices.terminal) {
+    devices.display = &devices.terminal->display();
+  } else {
+    devices.ownDisplay = std::make_unique<NoDisplay>();
+    devices.display = devices.ownDisplay.get();
+  }
+  if (devices.terminal && devices.terminal->keysFromTerminal()) {
+    devices.keys = &devices.terminal->keys();
+  } else {
+    const int wakeFd = devices.terminal ? terminal_signals::wakeFd() : -1;
+    devices.ownKeys = std::make_unique<RedirectedInput>(STDIN_FILENO, endOnTerminationSignal, wakeFd);
+    devices.keys = devices.ownKeys.get();
+  }
   if (!flags.outputIsConsole) devices.redirectedOutput = std::make_unique<RedirectedOutput>(STDOUT_FILENO);
   return devices;
 }
@@ -56,17 +78,21 @@ Devices chooseDevices(const ConsoleFlags& flags, UndoList& undo) {
 }  // namespace
 
 int runProgram(int argc, const char* const* argv) {
+  // A reader that goes away must not kill the run: failed writes of
+  // redirected output are ignored instead.
+  std::signal(SIGPIPE, SIG_IGN);
   const ConsoleFlags flags = detectConsoleFlags();
   const ByteString tail = commandTail(argc, argv);
 
-  UndoList undo;
   std::optional<TextScreen> screen;
   std::optional<OutputFiles> files;
   Devices devices;
+  UndoList undo;  // after the devices, so that it runs before they go
   try {
     screen.emplace();
     files.emplace();
-    devices = chooseDevices(flags, undo);
+    devices = chooseDevices(flags);
+    if (devices.terminal) undo.push([terminal = devices.terminal.get()] { terminal->restore(); });
   } catch (const std::bad_alloc&) {
     // Without room for the screen there is no console to report on: the
     // start-up failure goes to standard output as plain bytes.
@@ -77,10 +103,10 @@ int runProgram(int argc, const char* const* argv) {
 
   Console console(*screen, *devices.display, *devices.keys, devices.redirectedOutput.get());
   SleepingPause pause;
-  EndingContext ending{console, *files, flags, pause};
-
   int status = exit_status::Normal;
   int endingSignal = 0;
+  EndingContext ending{console, *files, flags, pause, &endingSignal};
+
   try {
     try {
       runConversion(console, *files, tail);
@@ -100,11 +126,10 @@ int runProgram(int argc, const char* const* argv) {
   if (devices.redirectedOutput) devices.redirectedOutput->flush();
   undo.runAll();
 
-  if (endingSignal != 0) {
-    // Die of the signal that ended the run, as the shell expects.
-    std::signal(endingSignal, SIG_DFL);
-    std::raise(endingSignal);
-  }
+  // A termination signal that came while the run was busy is acted on now.
+  if (endingSignal == 0) endingSignal = Terminal::pendingSignal();
+  // Die of the signal that ended the run, as the shell expects.
+  if (endingSignal != 0) Terminal::endBySignal(endingSignal);
   return status;
 }
 

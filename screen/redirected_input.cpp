@@ -9,20 +9,25 @@
 
 namespace quarnel {
 
-RedirectedInput::RedirectedInput(int fd, std::function<void()> onInterrupted)
-    : fd_(fd), onInterrupted_(std::move(onInterrupted)) {}
+RedirectedInput::RedirectedInput(int fd, std::function<void()> onInterrupted, int wakeFd)
+    : fd_(fd), onInterrupted_(std::move(onInterrupted)), wakeFd_(wakeFd) {}
+
+bool RedirectedInput::waitReadable(std::optional<std::chrono::milliseconds> timeout) {
+  for (;;) {
+    pollfd entries[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    const int ready = ::poll(entries, wakeFd_ >= 0 ? 2 : 1, timeout ? static_cast<int>(timeout->count()) : -1);
+    if (ready == 0) return false;
+    const bool interrupted = (ready < 0 && errno == EINTR) || (ready > 0 && (entries[1].revents & POLLIN));
+    if (interrupted && onInterrupted_) onInterrupted_();
+    if (ready > 0 && entries[0].revents != 0) return true;
+    if (interrupted && timeout) return false;
+    if (ready < 0 && errno != EINTR) return true;  // let the read report it
+  }
+}
 
 bool RedirectedInput::fill(std::optional<std::chrono::milliseconds> timeout) {
   for (;;) {
-    if (timeout) {
-      pollfd entry{fd_, POLLIN, 0};
-      const int ready = ::poll(&entry, 1, static_cast<int>(timeout->count()));
-      if (ready == 0) return false;
-      if (ready < 0 && errno == EINTR) {
-        if (onInterrupted_) onInterrupted_();
-        return false;
-      }
-    }
+    if ((timeout || wakeFd_ >= 0) && !waitReadable(timeout)) return false;
     const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
     if (got > 0) {
       start_ = 0;

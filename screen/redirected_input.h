@@ -12,9 +12,10 @@ namespace quarnel {
 
 class RedirectedInput : public KeySource {
  public:
-  // `onInterrupted` runs when a wait is cut short by a signal; it may throw
-  // to end the run. Without it the wait simply goes on.
-  explicit RedirectedInput(int fd, std::function<void()> onInterrupted = {});
+  // `onInterrupted` runs when a wait is cut short by a signal, or when
+  // `wakeFd` (a descriptor that signal handlers make readable) becomes
+  // readable; it may throw to end the run. Without it the wait goes on.
+  explicit RedirectedInput(int fd, std::function<void()> onInterrupted = {}, int wakeFd = -1);
 
   KeyEvent next(std::optional<std::chrono::milliseconds> timeout) override;
   // The bytes of a file or a pipe were not typed ahead: nothing is dropped.
@@ -25,8 +26,12 @@ class RedirectedInput : public KeySource {
   // Fills the buffer; false on a timeout, and sets ended_ at the end of input.
   bool fill(std::optional<std::chrono::milliseconds> timeout);
 
+  // Waits until the input or the wake descriptor is readable; false on a timeout.
+  bool waitReadable(std::optional<std::chrono::milliseconds> timeout);
+
   int fd_;
   std::function<void()> onInterrupted_;
+  int wakeFd_;
   std::array<unsigned char, 4096> buffer_{};
   std::size_t start_ = 0;
   std::size_t end_ = 0;

@@ -1,0 +1,228 @@
+// The real program at a terminal, as a person sees it: driven through a
+// pseudo-terminal and read back from a terminal emulator's cells.
+#include <gtest/gtest.h>
+
+#include <termios.h>
+
+#include <csignal>
+#include <cstdlib>
+
+#include <filesystem>
+#include <string>
+
+#include "board/board_file.h"
+#include "screen/cp437.h"
+#include "screen/text_screen.h"
+#include "support/pty_terminal.h"
+#include "support/temp_dir.h"
+
+namespace quarnel {
+namespace {
+
+using testing::PtyOptions;
+using testing::PtyTerminal;
+using testing::TempDir;
+
+std::string examplePath(const char* name) { return std::string(QUARNEL_SOURCE_DIR) + "/examples/" + name; }
+
+TextScreen imageScreen(const std::filesystem::path& file) {
+  const std::string bytes = TempDir::read(file);
+  TextScreen screen;
+  for (int i = 0; i < kScreenBytes; ++i) screen.set(i, static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(7 + i)]));
+  return screen;
+}
+
+// Which cells of the emulator differ from the screen's glyphs, rows first-last (0-based).
+std::string glyphMismatches(const PtyTerminal& term, const TextScreen& screen, int first, int last) {
+  std::string report;
+  for (int y = first; y <= last; ++y)
+    for (int x = 0; x < kScreenColumns; ++x) {
+      const char32_t want = cp437::toUnicode(screen.glyph(TextScreen::cellAt(x, y)));
+      const char32_t got = term.cell(y, x).ch;
+      if (want != got && !(want == U' ' && got == 0))
+        report += "(" + std::to_string(x) + "," + std::to_string(y) + ") ";
+    }
+  return report;
+}
+
+class TerminalProgram : public ::testing::Test {
+ protected:
+  TerminalProgram() {
+    std::filesystem::copy_file(examplePath("INTRO.SCR"), dir_ / "INTRO.SCR");
+    std::filesystem::copy_file(examplePath("cave.bsv"), dir_ / "cave.bsv");
+  }
+  std::unique_ptr<PtyTerminal> start(std::vector<std::string> args = {}) {
+    PtyOptions options;
+    options.program = QUARNEL_BINARY;
+    options.args = std::move(args);
+    options.workingDir = dir_.path();
+    options.env = {{"COLORTERM", "truecolor"}};
+    return std::make_unique<PtyTerminal>(options);
+  }
+  // Answers the return prompt. Keys typed during its short pause are
+  // dropped, as they are meant to be, so the key is typed until it counts.
+  static std::optional<testing::PtyExit> answerReturnPrompt(PtyTerminal& term) {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+      term.send(" ");
+      if (auto exit = term.waitExit(std::chrono::milliseconds(200))) return exit;
+    }
+    return std::nullopt;
+  }
+  // Gets a started program to the file name prompt.
+  void toFileNamePrompt(PtyTerminal& term) {
+    ASSERT_TRUE(term.waitForText("Q U A R N E L")) << term.screenText();
+    term.send("q");
+    ASSERT_TRUE(term.waitForText("Enter file name:")) << term.screenText();
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(TerminalProgram, AConversionAsThePersonSeesIt) {
+  auto term = start();
+  ASSERT_TRUE(term->waitForText("Q U A R N E L", 4)) << term->screenText();
+  // The intro screen shows glyph for glyph, in its own colours.
+  term->settle();
+  EXPECT_EQ(glyphMismatches(*term, imageScreen(dir_ / "INTRO.SCR"), 0, 24), "");
+  EXPECT_EQ(term->cell(4, 33).fg, (testing::Rgb{0xFF, 0xFF, 0xFF})) << testing::describeCell(term->cell(4, 33));
+  EXPECT_EQ(term->cell(4, 33).bg, (testing::Rgb{0x00, 0x00, 0xAA})) << testing::describeCell(term->cell(4, 33));
+  EXPECT_FALSE(term->cursor().visible);
+
+  term->send("q");
+  ASSERT_TRUE(term->waitForText("Enter file name:", 3)) << term->screenText();
+  term->settle();
+  EXPECT_EQ(term->rowText(0), std::filesystem::canonical(dir_.path()).string());
+  EXPECT_EQ(term->rowText(1), "cave    .bsv");
+  EXPECT_NE(term->rowText(2).find("Bytes free"), std::string::npos);
+  EXPECT_TRUE(term->cursor().visible);
+  EXPECT_EQ(term->cursor().row, 3);
+  EXPECT_EQ(term->cursor().column, 16);
+
+  // Typed with editing keys: "cxave", Home, Right, Del gives "cave".
+  term->send("cxave\x1b[H\x1b[C\x1b[3~");
+  ASSERT_TRUE(term->waitForText("Enter file name:cave", 3)) << term->screenText();
+  term->send("\r");
+  ASSERT_TRUE(term->waitForText("Enter a name for this board (max 33 chars):", 1)) << term->screenText();
+  term->settle();
+  // The picture, but for the grey bar over its second and third rows.
+  const TextScreen picture = imageScreen(dir_ / "cave.bsv");
+  EXPECT_EQ(glyphMismatches(*term, picture, 3, 24), "") << term->screenText();
+  EXPECT_EQ(glyphMismatches(*term, picture, 0, 0), "") << term->screenText();
+  EXPECT_EQ(term->cell(2, 79).bg, (testing::Rgb{0xAA, 0xAA, 0xAA}));
+  EXPECT_EQ(term->cell(1, 0).fg, (testing::Rgb{0x00, 0x00, 0x00}));
+  EXPECT_EQ(term->cursor().row, 2);
+  EXPECT_EQ(term->cursor().column, 0);
+  EXPECT_EQ(term->cursor().shape, testing::PtyCursorShape::Underline);
+
+  term->send("The Cave\r");
+  const auto exit = term->waitExit();
+  ASSERT_TRUE(exit.has_value()) << term->screenText();
+  EXPECT_TRUE(exit->exited);
+  EXPECT_EQ(exit->code, 0);
+  // A cleared screen, the cursor home and shown again, the terminal cooked again.
+  for (int row = 0; row < 25; ++row) EXPECT_EQ(term->rowText(row), "") << row;
+  EXPECT_EQ(term->cursor().row, 0);
+  EXPECT_EQ(term->cursor().column, 0);
+  EXPECT_TRUE(term->cursor().visible);
+  const termios modes = term->modes();
+  EXPECT_TRUE(modes.c_lflag & ICANON);
+  EXPECT_TRUE(modes.c_lflag & ECHO);
+  EXPECT_TRUE(modes.c_lflag & ISIG);
+  EXPECT_EQ(TempDir::read(dir_ / "cave.brd"), boardFileImage(picture.bytes(), "The Cave", false));
+}
+
+TEST_F(TerminalProgram, AMissingImageIsReportedBelowTheTypedName) {
+  auto term = start();
+  toFileNamePrompt(*term);
+  term->send("nothere\r");
+  // The report below the typed name, after the empty line the ended line leaves.
+  ASSERT_TRUE(term->waitForText("Hit any key to return to system", 7)) << term->screenText();
+  EXPECT_EQ(term->rowText(3), "Enter file name:nothere");
+  EXPECT_EQ(term->rowText(4), "");
+  EXPECT_EQ(term->rowText(5), "File not found in module QUARNEL  at address 0000:010A");
+  EXPECT_EQ(term->rowText(6), "");
+  const auto exit = answerReturnPrompt(*term);
+  ASSERT_TRUE(exit.has_value());
+  EXPECT_EQ(exit->code, 1);
+  EXPECT_EQ(term->cursor().row, 8);
+  EXPECT_EQ(term->cursor().column, 0);
+  EXPECT_TRUE(term->cursor().visible);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "nothere.brd"));
+}
+
+TEST_F(TerminalProgram, CtrlCAtTheBoardNameBreaksWithoutWritingAFile) {
+  auto term = start();
+  toFileNamePrompt(*term);
+  term->send("cave\r");
+  ASSERT_TRUE(term->waitForText("Enter a name for this board", 1)) << term->screenText();
+  term->send("Half");
+  ASSERT_TRUE(term->waitForText("Half", 2));
+  term->send("\x03");
+  ASSERT_TRUE(term->waitForText("Hit any key to return to system", 3)) << term->screenText();
+  EXPECT_EQ(term->rowText(2).substr(0, 11), "Half*Break*");
+  const auto exit = answerReturnPrompt(*term);
+  ASSERT_TRUE(exit.has_value());
+  EXPECT_EQ(exit->code, 130);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "cave.brd"));
+}
+
+TEST_F(TerminalProgram, WithOutputRedirectedTheScreenStillShowsOnTheTerminal) {
+  PtyOptions options;
+  options.program = "/bin/sh";
+  options.args = {"-c", std::string("exec '") + QUARNEL_BINARY + "' > out.txt"};
+  options.workingDir = dir_.path();
+  PtyTerminal term(options);
+  ASSERT_TRUE(term.waitForText("Q U A R N E L")) << term.screenText();
+  term.send("q");
+  // The listing and the prompt go to the file; the typed line shows on the screen.
+  term.send("cave");
+  ASSERT_TRUE(term.waitForText("cave", 0)) << term.screenText();
+  term.send("\r");
+  ASSERT_TRUE(term.waitForText("THE CAVE")) << term.screenText();
+  term.send("Piped\r");
+  const auto exit = term.waitExit();
+  ASSERT_TRUE(exit.has_value()) << term.screenText();
+  EXPECT_EQ(exit->code, 0);
+  const std::string out = TempDir::read(dir_ / "out.txt");
+  EXPECT_NE(out.find("Enter file name:cave\r\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Piped\r\n"), std::string::npos) << out;
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "cave.brd"));
+}
+
+TEST_F(TerminalProgram, ASignalFromOutsideGivesTheTerminalBack) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(sig);
+    auto term = start();
+    toFileNamePrompt(*term);
+    term->send("cav");
+    ASSERT_TRUE(term->waitForText("Enter file name:cav", 3));
+    term->signal(sig);
+    const auto exit = term->waitExit();
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_TRUE(exit->signalled);
+    EXPECT_EQ(exit->signal, sig);
+    EXPECT_TRUE(term->cursor().visible);
+    EXPECT_TRUE(term->modes().c_lflag & ICANON);
+    EXPECT_TRUE(term->modes().c_lflag & ISIG);
+  }
+}
+
+TEST_F(TerminalProgram, ASignalEndsAScriptedRunOnTheTerminalToo) {
+  // Keys from a pipe that stays open, the screen on the terminal.
+  PtyOptions options;
+  options.program = "/bin/sh";
+  // The folder's name as an argument (which the program ignores) tells this
+  // run apart from those of other tests.
+  const std::string tag = dir_.path().filename().string();
+  options.args = {"-c", std::string("sleep 30 | '") + QUARNEL_BINARY + "' " + tag};
+  options.workingDir = dir_.path();
+  PtyTerminal term(options);
+  ASSERT_TRUE(term.waitForText("Q U A R N E L")) << term.screenText();
+  term.settle();
+  ASSERT_EQ(::system(("pkill -TERM -f '^" + std::string(QUARNEL_BINARY) + " " + tag + "$'").c_str()), 0);
+  ASSERT_TRUE(term.waitUntil([&] { return term.cursor().visible; })) << "the cursor is shown again";
+  EXPECT_TRUE(term.modes().c_oflag & OPOST);
+}
+
+}  // namespace
+}  // namespace quarnel
