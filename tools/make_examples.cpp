@@ -121,6 +121,23 @@ void drawGarden(const std::string& dir) {
   p.save(dir + "/garden.bsv");
 }
 
+// Coloured text on every background, which the board keeps as text, and a
+// long empty floor, which codes into a few long runs.
+void drawSigns(const std::string& dir) {
+  Picture p(0x07);
+  p.box(0, 0, 60, 25, 0x0F);
+  static constexpr std::string_view kSigns[] = {" WELCOME ", " THE BLUE ROOM ", " GARDEN -> ", " WATER ",
+                                                " DANGER ", " MAGIC ", " THE WORKSHOP "};
+  for (int i = 0; i < 7; ++i)
+    p.text(4 + (i % 2) * 26, 3 + i * 2, kSigns[i], static_cast<std::uint8_t>(((i + 1) << 4) | 0x0F));
+  p.fill(2, 18, 56, 1, 205, 0x0E);  // a line of double walls
+  p.fill(2, 19, 56, 1, 186, 0x0E);
+  p.put(29, 21, 2, 0x1F);           // the player
+  p.text(62, 1, "signs.bsv", 0x0F);
+  p.text(62, 3, "coloured text", 0x07), p.text(62, 4, "becomes text", 0x07), p.text(62, 5, "on the board", 0x07);
+  p.save(dir + "/signs.bsv");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,6 +145,7 @@ int main(int argc, char** argv) {
   drawIntro(dir);
   drawCave(dir);
   drawGarden(dir);
-  std::printf("wrote INTRO.SCR, cave.bsv and garden.bsv into %s\n", dir.c_str());
+  drawSigns(dir);
+  std::printf("wrote INTRO.SCR, cave.bsv, garden.bsv and signs.bsv into %s\n", dir.c_str());
   return 0;
 }
