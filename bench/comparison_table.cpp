@@ -1,0 +1,63 @@
+// Printing the comparison table in fixed columns.
+#include "bench/comparison_table.h"
+
+#include <cstdio>
+
+namespace quarnel::bench {
+namespace {
+
+std::string formatValue(double value, const std::string& unit) {
+  char text[64];
+  if (value >= 100 || value == static_cast<long long>(value))
+    std::snprintf(text, sizeof text, "%.0f %s", value, unit.c_str());
+  else if (value >= 10)
+    std::snprintf(text, sizeof text, "%.1f %s", value, unit.c_str());
+  else
+    std::snprintf(text, sizeof text, "%.2f %s", value, unit.c_str());
+  return text;
+}
+
+std::string formatTarget(const Figure& figure) {
+  char text[64];
+  if (figure.kind == TargetKind::RatioAtMost)
+    std::snprintf(text, sizeof text, "<= %gx", figure.limit);
+  else
+    std::snprintf(text, sizeof text, "< %g %s", figure.limit, figure.unit.c_str());
+  return text;
+}
+
+}  // namespace
+
+void ComparisonTable::section(std::string title) { entries_.push_back({std::move(title), {}, true}); }
+
+void ComparisonTable::add(Figure figure) { entries_.push_back({{}, std::move(figure), false}); }
+
+int ComparisonTable::shortfalls() const {
+  int count = 0;
+  for (const Entry& entry : entries_)
+    if (!entry.isSection && !entry.figure.met()) ++count;
+  return count;
+}
+
+void ComparisonTable::print(const std::string& heading) const {
+  std::printf("\n%s\n", heading.c_str());
+  const char* format = "  %-46s %17s   %-32s %17s %8s %14s  %s\n";
+  std::printf(format, "figure", "measured", "reference", "ref. value", "ratio", "target", "result");
+  int figures = 0;
+  for (const Entry& entry : entries_) {
+    if (entry.isSection) {
+      std::printf("%s\n", entry.sectionTitle.c_str());
+      continue;
+    }
+    const Figure& f = entry.figure;
+    ++figures;
+    char ratio[32] = "-";
+    if (f.referenceValue > 0) std::snprintf(ratio, sizeof ratio, "%.2fx", f.ratio());
+    std::printf(format, f.name.c_str(), formatValue(f.value, f.unit).c_str(), f.reference.c_str(),
+                f.referenceValue > 0 ? formatValue(f.referenceValue, f.unit).c_str() : "-", ratio,
+                formatTarget(f).c_str(), f.met() ? "PASS" : "FALL SHORT");
+  }
+  std::printf("\n%d of %d targets met, %d fall short.\n", figures - shortfalls(), figures, shortfalls());
+}
+
+}  // namespace quarnel::bench
