@@ -29,6 +29,14 @@ run: build
 	@cd $(SCRATCH) && ../$(BUILD)/quarnel $(ARGS); status=$$?; \
 	  echo "quarnel ended with status $$status; its files are in $(SCRATCH)/"; exit $$status
 
+# The benchmarks, built for speed in build-bench; prints every figure beside
+# its reference, the ratio and the target.
+bench:
+	@tools/ensure-packages $(BENCH_PACKAGES)
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUARNEL_BENCH=ON -DQUARNEL_TESTS=OFF $(CMAKE_ARGS) >/dev/null
+	cmake --build build-bench -j $(JOBS) --target quarnel_bench
+	build-bench/bench/quarnel_bench $(ARGS)
+
 test:
 	@tools/ensure-packages $(TEST_PACKAGES)
 	cmake -S . -B $(BUILD) -DQUARNEL_TESTS=ON -DQUARNEL_WERROR=$(WERROR) $(CMAKE_ARGS) >/dev/null
