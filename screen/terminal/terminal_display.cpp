@@ -27,7 +27,7 @@ std::string moveTo(int row, int column) {
 
 }  // namespace
 
-TerminalDisplay::TerminalDisplay(int fd, ColourMode mode) : fd_(fd), mode_(mode) {
+TerminalDisplay::TerminalDisplay(int fd, ColourMode mode) : fd_(fd) {
   for (int a = 0; a < 256; ++a)
     sgr_[static_cast<std::size_t>(a)] = "\x1b[" + sgrParameters(static_cast<std::uint8_t>(a), mode) + "m";
 }

@@ -44,7 +44,6 @@ class TerminalDisplay : public Display {
   void send(const std::string& bytes);
 
   int fd_;
-  ColourMode mode_;
   std::array<std::string, 256> sgr_;  // the SGR sequence for each attribute byte
 
   // What the program last asked to show.
