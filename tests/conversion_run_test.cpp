@@ -10,6 +10,7 @@
 #include "runtime/call_sites.h"
 #include "runtime/run_error.h"
 #include "support/scripted_devices.h"
+#include "support/screen_files.h"
 #include "support/temp_dir.h"
 
 namespace quarnel {
@@ -23,13 +24,12 @@ using testing::TempDir;
 // A whole-screen image whose cells come from `cell(index)`.
 template <typename CellFn>
 std::string screenImageFile(CellFn cell) {
-  std::string file("\xFD\x00\xB8\x00\x00\xA0\x0F", 7);
+  TextScreen screen;
   for (int i = 0; i < kScreenCells; ++i) {
     auto [glyph, attribute] = cell(i);
-    file.push_back(static_cast<char>(glyph));
-    file.push_back(static_cast<char>(attribute));
+    screen.setCell(i, static_cast<std::uint8_t>(glyph), static_cast<std::uint8_t>(attribute));
   }
-  return file;
+  return testing::wholeScreenImage(screen);
 }
 
 std::string introFile() {

@@ -8,6 +8,7 @@
 #include "board/board_file.h"
 #include "screen/text_screen.h"
 #include "support/run_process.h"
+#include "support/screen_files.h"
 #include "support/temp_dir.h"
 
 namespace quarnel {
@@ -26,12 +27,6 @@ class ScriptedProgram : public ::testing::Test {
   testing::ProcessResult run(const std::string& input, std::vector<std::string> arguments = {}) {
     return testing::runProcess(QUARNEL_BINARY, arguments, input, dir_.path());
   }
-  static TextScreen imageScreen(const std::filesystem::path& file) {
-    const std::string bytes = TempDir::read(file);
-    TextScreen screen;
-    for (int i = 0; i < kScreenBytes; ++i) screen.set(i, static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(7 + i)]));
-    return screen;
-  }
   std::string listing() const {
     return std::filesystem::canonical(dir_.path()).string() + "\r\ncave    .bsv      \r\n";
   }
@@ -42,7 +37,7 @@ class ScriptedProgram : public ::testing::Test {
 TEST_F(ScriptedProgram, AConversionFromStartToEnd) {
   const auto result = run("xCAVE\nThe Cave\n");
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(TempDir::read(dir_ / "cave.brd"), boardFileImage(imageScreen(dir_ / "cave.bsv").bytes(), "The Cave", false));
+  EXPECT_EQ(TempDir::read(dir_ / "cave.brd"), boardFileImage(testing::screenOfImageFile(dir_ / "cave.bsv").bytes(), "The Cave", false));
   // The listing, the prompts and the typed lines, as bytes with CR LF line ends.
   EXPECT_EQ(result.output.rfind(listing(), 0), 0u) << result.output;
   EXPECT_NE(result.output.find(" Bytes free\r\nEnter file name:CAVE\r\n"

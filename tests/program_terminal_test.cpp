@@ -14,6 +14,7 @@
 #include "screen/cp437.h"
 #include "screen/text_screen.h"
 #include "support/pty_terminal.h"
+#include "support/screen_files.h"
 #include "support/temp_dir.h"
 
 namespace quarnel {
@@ -24,13 +25,6 @@ using testing::PtyTerminal;
 using testing::TempDir;
 
 std::string examplePath(const char* name) { return std::string(QUARNEL_SOURCE_DIR) + "/examples/" + name; }
-
-TextScreen imageScreen(const std::filesystem::path& file) {
-  const std::string bytes = TempDir::read(file);
-  TextScreen screen;
-  for (int i = 0; i < kScreenBytes; ++i) screen.set(i, static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(7 + i)]));
-  return screen;
-}
 
 // Which cells of the emulator differ from the screen's glyphs, rows first-last (0-based).
 std::string glyphMismatches(const PtyTerminal& term, const TextScreen& screen, int first, int last) {
@@ -83,7 +77,7 @@ TEST_F(TerminalProgram, AConversionAsThePersonSeesIt) {
   ASSERT_TRUE(term->waitForText("Q U A R N E L", 4)) << term->screenText();
   // The intro screen shows glyph for glyph, in its own colours.
   term->settle();
-  EXPECT_EQ(glyphMismatches(*term, imageScreen(dir_ / "INTRO.SCR"), 0, 24), "");
+  EXPECT_EQ(glyphMismatches(*term, testing::screenOfImageFile(dir_ / "INTRO.SCR"), 0, 24), "");
   EXPECT_EQ(term->cell(4, 33).fg, (testing::Rgb{0xFF, 0xFF, 0xFF})) << testing::describeCell(term->cell(4, 33));
   EXPECT_EQ(term->cell(4, 33).bg, (testing::Rgb{0x00, 0x00, 0xAA})) << testing::describeCell(term->cell(4, 33));
   EXPECT_FALSE(term->cursor().visible);
@@ -105,7 +99,7 @@ TEST_F(TerminalProgram, AConversionAsThePersonSeesIt) {
   ASSERT_TRUE(term->waitForText("Enter a name for this board (max 33 chars):", 1)) << term->screenText();
   term->settle();
   // The picture, but for the grey bar over its second and third rows.
-  const TextScreen picture = imageScreen(dir_ / "cave.bsv");
+  const TextScreen picture = testing::screenOfImageFile(dir_ / "cave.bsv");
   EXPECT_EQ(glyphMismatches(*term, picture, 3, 24), "") << term->screenText();
   EXPECT_EQ(glyphMismatches(*term, picture, 0, 0), "") << term->screenText();
   EXPECT_EQ(term->cell(2, 79).bg, (testing::Rgb{0xAA, 0xAA, 0xAA}));
