@@ -59,6 +59,7 @@ TEST_F(ScriptedProgram, EndingsAndTheirStatus) {
     int status;
     const char* outputEnd;  // how standard output ends
   };
+  dir_.write("short.bsv", std::string("\xFD\x00\xB8\x00\x00\xA0\x0F" "ab", 9));
   for (auto c : {
            Case{"input ends at the intro key", "", 0, ""},
            Case{"missing image", "xnothere\n", 1, "Enter file name:nothere\r\n\r\nFile not found in module QUARNEL  at address 0000:010A\r\n"},
@@ -66,6 +67,10 @@ TEST_F(ScriptedProgram, EndingsAndTheirStatus) {
            Case{"input ends inside the board name", "xcave\nAb", 1, "\r\nInput past end of file in module QUARNEL  at address 0000:0505\r\n"},
            Case{"bad name", "xa|b\n", 1, "\r\nBad file name in module QUARNEL  at address 0000:010A\r\n"},
            Case{"drive letter", "xc:cave\n", 1, "\r\nDevice unavailable in module QUARNEL  at address 0000:010A\r\n"},
+           Case{"empty name", "x\n", 1, "\r\nBad file name in module QUARNEL  at address 0000:010A\r\n"},
+           Case{"device name", "xKYBD:\n", 1, "\r\nIllegal function call in module QUARNEL  at address 0000:010A\r\n"},
+           Case{"missing directory", "xnodir\\cave\n", 1, "\r\nPath not found in module QUARNEL  at address 0000:010A\r\n"},
+           Case{"short image", "xshort\n", 1, "\r\nBad file mode in module QUARNEL  at address 0000:010A\r\n"},
            Case{"break at the file name", "xca\x03", 130, "*Break*"},
            Case{"break at the board name", "xcave\nAb\x03", 130, "*Break*"},
        }) {
@@ -90,6 +95,15 @@ TEST_F(ScriptedProgram, MissingIntroAndNoImages) {
   result = run("x");
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(result.output, "\r\nFile not found in module QUARNEL  at address 0000:0103\r\n");
+}
+
+TEST_F(ScriptedProgram, ADirectoryOfTheBoardFilesNameIsRefused) {
+  std::filesystem::create_directory(dir_ / "cave.brd");
+  const auto result = run("xcave\nNew\n");
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_NE(result.output.find("Path/File access error in module QUARNEL  at address 0000:0509\r\n"), std::string::npos)
+      << result.output;
+  EXPECT_TRUE(std::filesystem::is_empty(dir_ / "cave.brd"));
 }
 
 TEST_F(ScriptedProgram, AReadOnlyBoardFileStaysAsItWas) {

@@ -183,6 +183,96 @@ TEST_F(TerminalProgram, WithOutputRedirectedTheScreenStillShowsOnTheTerminal) {
   EXPECT_TRUE(std::filesystem::exists(dir_ / "cave.brd"));
 }
 
+// Every error a user can cause at the terminal: the report on a line of its
+// own, an empty line, the return prompt, and a key ends the run with status 1.
+TEST_F(TerminalProgram, EachErrorAUserCanCause) {
+  struct Case {
+    const char* name;
+    const char* fileName;   // typed at "Enter file name:", or nullptr when the run fails before
+    const char* boardName;  // typed at the board name prompt, or nullptr
+    const char* report;
+  };
+  const Case cases[] = {
+      {"missing intro", nullptr, nullptr, "File not found in module QUARNEL  at address 0000:0103"},
+      {"no image in the folder", nullptr, nullptr, "File not found in module QUARNEL  at address 0000:0106"},
+      {"missing image", "nothere", nullptr, "File not found in module QUARNEL  at address 0000:010A"},
+      {"short image", "short", nullptr, "Bad file mode in module QUARNEL  at address 0000:010A"},
+      {"empty name", "", nullptr, "Bad file name in module QUARNEL  at address 0000:010A"},
+      {"bad name", "a+b", nullptr, "Bad file name in module QUARNEL  at address 0000:010A"},
+      {"device name", "lpt1:", nullptr, "Illegal function call in module QUARNEL  at address 0000:010A"},
+      {"missing directory", "nodir/cave", nullptr, "Path not found in module QUARNEL  at address 0000:010A"},
+      {"read-only board file", "cave", "Kept", "Path/File access error in module QUARNEL  at address 0000:0509"},
+      {"directory of the board file's name", "cave", "Kept", "Path/File access error in module QUARNEL  at address 0000:0509"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = c.name;
+    TempDir dir;
+    if (name != "missing intro") std::filesystem::copy_file(examplePath("INTRO.SCR"), dir / "INTRO.SCR");
+    if (name != "no image in the folder") std::filesystem::copy_file(examplePath("cave.bsv"), dir / "cave.bsv");
+    if (name == "short image") dir.write("short.bsv", std::string("\xFD\x00\xB8\x00\x00\xA0\x0F" "ab", 9));
+    if (name == "read-only board file") {
+      dir.write("cave.brd", "old board");
+      std::filesystem::permissions(dir / "cave.brd", std::filesystem::perms::owner_read);
+    }
+    if (name == "directory of the board file's name") std::filesystem::create_directory(dir / "cave.brd");
+
+    PtyOptions options;
+    options.program = QUARNEL_BINARY;
+    options.workingDir = dir.path();
+    PtyTerminal term(options);
+    if (name != "missing intro") {
+      ASSERT_TRUE(term.waitForText("Q U A R N E L")) << term.screenText();
+      term.send("q");
+    }
+    if (c.fileName) {
+      ASSERT_TRUE(term.waitForText("Enter file name:")) << term.screenText();
+      term.send(std::string(c.fileName) + "\r");
+    }
+    if (c.boardName) {
+      ASSERT_TRUE(term.waitForText("Enter a name for this board")) << term.screenText();
+      term.send(std::string(c.boardName) + "\r");
+    }
+    ASSERT_TRUE(term.waitForText("Hit any key to return to system")) << term.screenText();
+    int reportRow = -1;
+    for (int row = 0; row < 25; ++row)
+      if (term.rowText(row).find(c.report) != std::string::npos) reportRow = row;
+    ASSERT_GE(reportRow, 0) << term.screenText();
+    // Over the picture the report covers only the cells it writes.
+    const auto startOf = [&](int row, const std::string& text) { return term.rowText(row).substr(0, text.size()); };
+    if (c.boardName) {
+      EXPECT_EQ(startOf(reportRow, c.report), c.report);
+    } else {
+      EXPECT_EQ(term.rowText(reportRow), c.report) << "on a line of its own";
+      EXPECT_EQ(term.rowText(reportRow + 1), "");
+    }
+    EXPECT_EQ(startOf(reportRow + 2, "Hit any key to return to system"), "Hit any key to return to system");
+    const auto exit = answerReturnPrompt(term);
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_EQ(exit->code, 1);
+    if (name == "read-only board file") {
+      EXPECT_EQ(TempDir::read(dir / "cave.brd"), "old board");
+    } else if (name == "directory of the board file's name") {
+      EXPECT_TRUE(std::filesystem::is_empty(dir / "cave.brd"));
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(dir / "cave.brd"));
+    }
+  }
+}
+
+TEST_F(TerminalProgram, CtrlCAtTheFileNameBreaksRightAfterTheTypedText) {
+  auto term = start();
+  toFileNamePrompt(*term);
+  term->send("ca");
+  ASSERT_TRUE(term->waitForText("Enter file name:ca", 3));
+  term->send("\x03");
+  ASSERT_TRUE(term->waitForText("Hit any key to return to system", 4)) << term->screenText();
+  EXPECT_EQ(term->rowText(3), "Enter file name:ca*Break*");
+  const auto exit = answerReturnPrompt(*term);
+  ASSERT_TRUE(exit.has_value());
+  EXPECT_EQ(exit->code, 130);
+}
+
 TEST_F(TerminalProgram, ASignalFromOutsideGivesTheTerminalBack) {
   for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
     SCOPED_TRACE(sig);
