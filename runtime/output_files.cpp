@@ -15,6 +15,7 @@
 
 #include "runtime/file_failure.h"
 #include "runtime/run_error.h"
+#include "runtime/termination_hold.h"
 #include "screen/file_name.h"
 
 namespace quarnel {
@@ -112,6 +113,8 @@ void syncDirectory(const std::string& directory) {
 }  // namespace
 
 struct OutputFiles::OpenFile {
+  // First, so that it is let go last: after the temporary file is gone or in place.
+  TerminationHold hold;
   int fd = -1;
   std::string tempPath;    // removed unless it has taken the target's place
   std::string targetPath;  // the file that the close replaces, links followed

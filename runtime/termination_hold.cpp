@@ -1,0 +1,24 @@
+// Holding back the termination signals while files are written.
+#include "runtime/termination_hold.h"
+
+#include <initializer_list>
+
+namespace quarnel {
+
+int TerminationHold::holders_ = 0;
+sigset_t TerminationHold::before_;
+
+TerminationHold::TerminationHold() noexcept {
+  if (holders_++ > 0) return;
+  sigset_t held;
+  sigemptyset(&held);
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaddset(&held, sig);
+  sigprocmask(SIG_BLOCK, &held, &before_);
+}
+
+TerminationHold::~TerminationHold() {
+  // A signal that came meanwhile is delivered here, after the file is done.
+  if (--holders_ == 0) sigprocmask(SIG_SETMASK, &before_, nullptr);
+}
+
+}  // namespace quarnel
