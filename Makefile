@@ -10,10 +10,18 @@ RUN_PACKAGES   = cmake g++ make
 TEST_PACKAGES  = $(RUN_PACKAGES) pkg-config libgtest-dev libvterm-dev
 BENCH_PACKAGES = $(TEST_PACKAGES) libbenchmark-dev
 FUZZ_PACKAGES  = $(TEST_PACKAGES) clang libclang-rt-14-dev
+TIDY_PACKAGES  = cmake make clang clang-tidy
+
+FUZZ_SECONDS  ?= 120
+FUZZ_PARALLEL ?= 1
+FUZZ_TARGETS   = image_loader key_decoder line_editor file_name
+# Stop at the first fault; a leak in a test is a fault too.
+SANITIZE_ENV   = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 SCRATCH = scratch
 
-.PHONY: all build run test bench fuzz sanitize tidy install clean
+.PHONY: all build run test bench fuzz fuzz-smoke fuzz-build sanitize tidy install clean
 
 all: build
 
@@ -42,6 +50,36 @@ test:
 	cmake -S . -B $(BUILD) -DQUARNEL_TESTS=ON -DQUARNEL_WERROR=$(WERROR) $(CMAKE_ARGS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The fuzz targets, built with clang in build-fuzz, each run for
+# FUZZ_SECONDS (FUZZ_PARALLEL of them at a time); prints the executions.
+fuzz-build:
+	@tools/ensure-packages $(FUZZ_PACKAGES)
+	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DQUARNEL_FUZZ=ON -DQUARNEL_TESTS=OFF $(CMAKE_ARGS) >/dev/null
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
+
+fuzz: fuzz-build
+	fuzz/run-fuzzers build-fuzz $(FUZZ_SECONDS) $(FUZZ_PARALLEL) $(FUZZ_TARGETS)
+
+# A short run of each fuzz target, about a minute in all.
+fuzz-smoke:
+	$(MAKE) fuzz FUZZ_SECONDS=15 FUZZ_PARALLEL=1
+
+# The whole test suite with AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize:
+	@tools/ensure-packages $(TEST_PACKAGES)
+	cmake -S . -B build-sanitize -DQUARNEL_TESTS=ON -DQUARNEL_SANITIZE=ON -DQUARNEL_WERROR=$(WERROR) $(CMAKE_ARGS) >/dev/null
+	cmake --build build-sanitize -j $(JOBS)
+	cd build-sanitize && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+
+# clang-tidy with the checked-in .clang-tidy over the program's own sources.
+tidy:
+	@tools/ensure-packages $(TIDY_PACKAGES)
+	cmake -S . -B build-tidy -DCMAKE_CXX_COMPILER=clang++ -DQUARNEL_TESTS=OFF $(CMAKE_ARGS) >/dev/null
+	run-clang-tidy -quiet -p build-tidy -j $(JOBS) '$(CURDIR)/(board|screen|runtime|flow)/[^/]*\.cpp$$|$(CURDIR)/screen/terminal/[^/]*\.cpp$$' >build-tidy/tidy.log 2>&1; \
+	  status=$$?; sed 's/\x1b\[[0-9;]*m//g' build-tidy/tidy.log | grep -E ' (warning|error): ' | sort -u; \
+	  if [ $$status -ne 0 ]; then echo "clang-tidy found problems; see build-tidy/tidy.log"; exit 1; fi; \
+	  echo "clang-tidy: clean"
 
 install: build
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))

@@ -97,8 +97,8 @@ void checkCleanPath(const std::string& path) {
   if (path.find('\0') != std::string::npos) fail("the checked path holds a NUL byte");
   if (path != "/" && path.back() == '/') fail("the checked path ends in a separator");
   for (const char* bad : {"//", "/./", "/../"})
-    if (path.find(bad) != std::string::npos) fail("the checked path holds an empty, \".\" or \"..\" step");
-  if (path.ends_with("/.") || path.ends_with("/..")) fail("the checked path ends in a \".\" or \"..\" step");
+    if (path.find(bad) != std::string::npos) fail("the checked path holds an empty, dot or dot-dot step");
+  if (path.ends_with("/.") || path.ends_with("/..")) fail("the checked path ends in a dot or dot-dot step");
 }
 
 // A name that passes holds no byte that no name may have.

@@ -97,7 +97,8 @@ class StringSink : public ByteSink {
 // baseline: the prompt is out and the cursor stands on the start cell.
 class WatchingDisplay : public Display {
  public:
-  explicit WatchingDisplay(const std::uint8_t& attribute) : attribute_(attribute) {}
+  // The attribute in which the read draws and with which scrolling fills.
+  void setAttribute(std::uint8_t attribute) { attribute_ = attribute; }
 
   void show(const TextScreen& screen, const CursorView& cursor) override {
     if (!cursor.visible) return;  // only the waits inside the read are watched
@@ -186,7 +187,7 @@ class WatchingDisplay : public Display {
     }
   }
 
-  const std::uint8_t& attribute_;
+  std::uint8_t attribute_ = 0;
   std::optional<TextScreen> baseline_;
   int startRow_ = 1;
   int startLinear_ = 0;
@@ -209,13 +210,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   auto screen = std::make_unique<TextScreen>();
   for (int offset = 0; offset < kScreenBytes; ++offset) screen->set(offset, static_cast<std::uint8_t>(offset * 7 + 3));
-  std::uint8_t attribute = 0;
-  WatchingDisplay display(attribute);
+  WatchingDisplay display;
   ScriptKeys keys(input, keyboard);
   StringSink sink;
   Console console(*screen, display, keys, redirected ? &sink : nullptr);
   console.setColours(foreground, background);
-  attribute = console.currentAttribute();
+  display.setAttribute(console.currentAttribute());
   console.moveCursor(row, column);
   console.printText(prompt);
 

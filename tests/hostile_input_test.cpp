@@ -191,7 +191,7 @@ TEST_F(HostileInput, NamesThatTryToMisleadTheLoader) {
       {"the root's parent", "/..", err::BadFileName, ""},
       {"a device name with a path behind it", "lpt1:../../etc/passwd", err::IllegalFunctionCall, ""},
       {"a drive letter with a path", "c:/etc/passwd", err::DeviceUnavailable, ""},
-      {"a network path", "\\\\server\\share\\image.bsv", err::PathNotFound, ""},
+      {"a network path", R"(\\server\share\image.bsv)", err::PathNotFound, ""},
       {"dot steps that come back here", "./room/../image.bsv", std::nullopt, "LOAD"},
       {"a code page 437 name for a UTF-8 file", "CAF\x82.BSV", std::nullopt, "CAFE"},
       {"bytes that are no UTF-8, as on disk", "\xFF\xFE.bsv", std::nullopt, "RAWB"},
