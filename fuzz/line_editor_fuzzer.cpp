@@ -114,6 +114,19 @@ class WatchingDisplay : public Display {
   }
   void beep() override {}
 
+  // After Enter the screen shows the very bytes that the read returns, each
+  // in the current attribute, on the cells of the line that are visible.
+  void checkFinalLine(const TextScreen& screen, const ByteString& line) {
+    if (!baseline_) fail("the line read ended without waiting for a key");
+    const int scrolls = findScrolls(screen);
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const int linear = startLinear_ + static_cast<int>(i) - scrolls * kScreenColumns;
+      if (startRow_ == kScreenRows && linear >= kScreenCells) break;  // past the bottom row: kept, not shown
+      if (screen.glyph(linear) != static_cast<std::uint8_t>(line[i]) || screen.attribute(linear) != attribute_)
+        fail("the screen does not show the line that the read returned");
+    }
+  }
+
  private:
   // Cells counted row by row from the top of the baseline picture; after k
   // scrolls, screen row s shows what would be baseline row s + k.
@@ -171,13 +184,20 @@ class WatchingDisplay : public Display {
     }
   }
 
-  void checkScreen(const TextScreen& screen, const CursorView& cursor) {
+  // How far the text area has scrolled since the baseline; scrolling only
+  // ever goes on, so the search starts where the last one ended.
+  int findScrolls(const TextScreen& screen) {
     int scrolls = scrolls_;
     const int limit = startRow_ == kScreenRows ? 0 : kMaxScrolls;
     while (scrolls <= limit && !matchesAfterScrolls(screen, scrolls)) ++scrolls;
     if (scrolls > limit) fail("a cell outside the line's cells changed");
     scrolls_ = scrolls;
     checkBottomRow(screen);
+    return scrolls;
+  }
+
+  void checkScreen(const TextScreen& screen, const CursorView& cursor) {
+    const int scrolls = findScrolls(screen);
 
     const int cursorLinear = (cursor.row + scrolls) * kScreenColumns + cursor.column;
     if (startRow_ == kScreenRows) {
@@ -222,6 +242,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const ByteString line = console.readLine(ByteString(), false);
     if (line.size() > kMaxLineLength) fail("the line grew past 255 bytes");
+    display.checkFinalLine(console.screen(), line);
   } catch (const RunError& error) {
     if (error.code() != err::Break && error.code() != err::InputPastEndOfFile)
       fail("the line read raised an unexpected error");
