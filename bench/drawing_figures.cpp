@@ -75,23 +75,35 @@ std::size_t colourLength(int value, ColourMode mode) {
   return 0;
 }
 
-std::size_t colourChangeLength(int previous, int next, ColourMode mode) {
-  std::size_t parameters = 0;
+// The parameters that name only what changed from `previous`, or every
+// colour when nothing is known (`previous` < 0).
+std::size_t changedParametersLength(int previous, int next, ColourMode mode) {
+  std::size_t length = 0;
   int named = 0;
-  auto name = [&](std::size_t length) {
-    parameters += length;
+  auto name = [&](std::size_t parameter) {
+    length += parameter;
     ++named;
   };
   const int foreground = next & 0x0F, background = (next >> 4) & 0x07;
   const bool blink = (next & 0x80) != 0;
   const bool first = previous < 0;
-  if (first || (previous & 0x0F) != foreground) name(colourLength(foreground, mode));
+  // Where bold stands for bright, the colour itself is one of eight.
+  const int colours = mode == ColourMode::Basic8Bold ? 0x07 : 0x0F;
+  if (first || (previous & colours) != (foreground & colours)) name(colourLength(foreground, mode));
   if (first || ((previous >> 4) & 0x07) != background) name(colourLength(background, mode));
   if (first ? blink : ((previous & 0x80) != 0) != blink) name(blink ? 1 : 2);  // "5" or "25"
   // Bright foregrounds are bold there: "1" on, "22" off.
   const bool bold = foreground >= 8;
   if (mode == ColourMode::Basic8Bold && (first ? bold : ((previous & 0x0F) >= 8) != bold)) name(bold ? 1 : 2);
-  return 2 + parameters + static_cast<std::size_t>(named - 1) + 1;  // ESC [ ... m
+  return length + static_cast<std::size_t>(named - 1);  // the separators
+}
+
+// The shorter of naming what changed and of a reset ("0") that names every
+// colour afresh, with ESC [ before and m after.
+std::size_t colourChangeLength(int previous, int next, ColourMode mode) {
+  const std::size_t changed = changedParametersLength(previous, next, mode);
+  const std::size_t reset = 2 + changedParametersLength(-1, next, mode);
+  return 2 + std::min(changed, reset) + 1;
 }
 
 std::size_t firstDrawBytes(const TextScreen& screen, ColourMode mode) {
