@@ -106,8 +106,10 @@ void addProcessFigures(ComparisonTable& table) {
   // The key for the intro, the image's name, the board's name; a line
   // feed ends a line of redirected input, so none follows the intro key.
   const std::string script = "ximg\nname\n";
-  table.section("Start-up, and a whole conversion scripted as printf 'ximg\\nname\\n' | quarnel (median of " +
-                std::to_string(kRuns) + " runs each)");
+  // Where the board file lands matters: its writing waits for the disk.
+  const std::string where = std::filesystem::path(directory.path()).parent_path().string();
+  table.section("Start-up, and a whole conversion scripted as printf 'ximg\\nname\\n' | quarnel, in " + where +
+                " (median of " + std::to_string(kRuns) + " runs each)");
   addComparison(table, "start-up (no input)", directory.path(), "");
   addComparison(table, "whole scripted conversion", directory.path(), script);
 
