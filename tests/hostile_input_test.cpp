@@ -115,7 +115,10 @@ TEST_F(HostileInput, FilesThatAreNoPlainImages) {
     const int fd = ::open((dir_ / "huge.bsv").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::write(fd, image.data(), image.size()), static_cast<ssize_t>(image.size()));
-    ASSERT_EQ(::ftruncate(fd, off_t{1} << 40), 0);  // a terabyte, all of it a hole
+    // A terabyte, all of it a hole; smaller where the file system caps the size.
+    bool grown = false;
+    for (const int bits : {40, 36, 32}) grown = grown || ::ftruncate(fd, off_t{1} << bits) == 0;
+    ASSERT_TRUE(grown);
     ::close(fd);
   }
   ASSERT_EQ(::mkfifo((dir_ / "fed.bsv").c_str(), 0600), 0);
@@ -137,7 +140,7 @@ TEST_F(HostileInput, FilesThatAreNoPlainImages) {
     TextScreen screen;
   };
   const Case cases[] = {
-      {"a terabyte file with an image at its start", "huge.bsv", std::nullopt, knownScreenWith(0, data(4000))},
+      {"a file of gigabytes with an image at its start", "huge.bsv", std::nullopt, knownScreenWith(0, data(4000))},
       {"a FIFO with an image waiting in it", "fed.bsv", err::PathFileAccessError, knownScreen()},
       {"a link to an endless device of zeros", "zero.bsv", err::PathFileAccessError, knownScreen()},
       {"a link to an endless device of noise", "random.bsv", err::PathFileAccessError, knownScreen()},
