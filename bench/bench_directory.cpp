@@ -13,9 +13,10 @@
 
 namespace quarnel::bench {
 
-BenchDirectory::BenchDirectory() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/quarnel-bench-XXXXXX";
+BenchDirectory::BenchDirectory(const std::string& parent) {
+  const char* tmpdir = std::getenv("TMPDIR");
+  const std::string base = !parent.empty() ? parent : tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
+  const std::string pattern = base + "/quarnel-bench-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   if (::mkdtemp(name.data()) == nullptr) {

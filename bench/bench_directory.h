@@ -8,7 +8,8 @@ namespace quarnel::bench {
 
 class BenchDirectory {
  public:
-  BenchDirectory();
+  // Made in $TMPDIR (or /tmp), or in `parent` when one is given.
+  explicit BenchDirectory(const std::string& parent = "");
   ~BenchDirectory();
   BenchDirectory(const BenchDirectory&) = delete;
   BenchDirectory& operator=(const BenchDirectory&) = delete;

@@ -35,15 +35,15 @@ void ComparisonTable::add(Figure figure) { entries_.push_back({{}, std::move(fig
 int ComparisonTable::shortfalls() const {
   int count = 0;
   for (const Entry& entry : entries_)
-    if (!entry.isSection && !entry.figure.met()) ++count;
+    if (!entry.isSection && entry.figure.measured() && !entry.figure.met()) ++count;
   return count;
 }
 
 void ComparisonTable::print(const std::string& heading) const {
   std::printf("\n%s\n", heading.c_str());
-  const char* format = "  %-46s %17s   %-32s %17s %8s %14s  %s\n";
+  const char* format = "  %-50s %17s   %-32s %17s %8s %14s  %s\n";
   std::printf(format, "figure", "measured", "reference", "ref. value", "ratio", "target", "result");
-  int figures = 0;
+  int figures = 0, unmeasured = 0;
   for (const Entry& entry : entries_) {
     if (entry.isSection) {
       std::printf("%s\n", entry.sectionTitle.c_str());
@@ -51,13 +51,16 @@ void ComparisonTable::print(const std::string& heading) const {
     }
     const Figure& f = entry.figure;
     ++figures;
+    if (!f.measured()) ++unmeasured;
     char ratio[32] = "-";
     if (f.referenceValue > 0) std::snprintf(ratio, sizeof ratio, "%.2fx", f.ratio());
     std::printf(format, f.name.c_str(), formatValue(f.value, f.unit).c_str(), f.reference.c_str(),
                 f.referenceValue > 0 ? formatValue(f.referenceValue, f.unit).c_str() : "-", ratio,
-                formatTarget(f).c_str(), f.met() ? "PASS" : "FALL SHORT");
+                formatTarget(f).c_str(), !f.measured() ? "NOT MEASURED" : f.met() ? "PASS" : "FALL SHORT");
   }
-  std::printf("\n%d of %d targets met, %d fall short.\n", figures - shortfalls(), figures, shortfalls());
+  std::printf("\n%d of %d targets met, %d fall short", figures - unmeasured - shortfalls(), figures, shortfalls());
+  if (unmeasured > 0) std::printf(", %d not measured in this run", unmeasured);
+  std::printf(".\n");
 }
 
 }  // namespace quarnel::bench

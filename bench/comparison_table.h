@@ -23,7 +23,9 @@ struct Figure {
   double limit = 1;
 
   double ratio() const { return referenceValue > 0 ? value / referenceValue : 0; }
-  bool met() const { return kind == TargetKind::RatioAtMost ? ratio() <= limit : value < limit; }
+  // A ratio needs both figures; a benchmark left out of the run has none.
+  bool measured() const { return kind == TargetKind::Below || (value > 0 && referenceValue > 0); }
+  bool met() const { return measured() && (kind == TargetKind::RatioAtMost ? ratio() <= limit : value < limit); }
 };
 
 class ComparisonTable {

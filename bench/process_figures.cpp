@@ -97,11 +97,22 @@ void addComparison(ComparisonTable& table, const std::string& what, const std::s
 
 }  // namespace
 
-void addProcessFigures(ComparisonTable& table) {
-  BenchDirectory directory;
+namespace {
+
+constexpr const char* kMemoryFileSystem = "/dev/shm";
+
+// A directory holding the intro screen and the image "img.bsv".
+void addImages(const BenchDirectory& directory) {
   const std::string examples = std::string(QUARNEL_SOURCE_DIR) + "/examples/";
   std::filesystem::copy_file(examples + "INTRO.SCR", directory.file("INTRO.SCR"));
   std::filesystem::copy_file(examples + "cave.bsv", directory.file("img.bsv"));
+}
+
+}  // namespace
+
+void addProcessFigures(ComparisonTable& table) {
+  BenchDirectory directory;
+  addImages(directory);
 
   // The key for the intro, the image's name, the board's name; a line
   // feed ends a line of redirected input, so none follows the intro key.
@@ -112,9 +123,16 @@ void addProcessFigures(ComparisonTable& table) {
                 " (median of " + std::to_string(kRuns) + " runs each)");
   addComparison(table, "start-up (no input)", directory.path(), "");
   addComparison(table, "whole scripted conversion", directory.path(), script);
-
   if (!std::filesystem::exists(directory.file("img.brd")))
     std::printf("warning: the scripted conversion wrote no board file\n");
+
+  // The same in memory, where writing the board file waits for no disk.
+  std::error_code error;
+  if (std::filesystem::is_directory(kMemoryFileSystem, error) && ::access(kMemoryFileSystem, W_OK) == 0) {
+    BenchDirectory inMemory(kMemoryFileSystem);
+    addImages(inMemory);
+    addComparison(table, std::string("whole scripted conversion in ") + kMemoryFileSystem, inMemory.path(), script);
+  }
 }
 
 }  // namespace quarnel::bench
