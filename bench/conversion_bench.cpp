@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* kFloorName = "floor/copy_and_one_pass";
 constexpr int kBoardTiles = 1500;
+constexpr double kConversionLimit = 3;
 // A conversion may allocate its few blocks; one allocation per tile or per
 // run would show as hundreds.
 constexpr double kAllocationLimit = 16;
@@ -64,7 +65,7 @@ void addConversionFigures(ComparisonTable& table, const TimedResults& results) {
   const double floor = results.nanoseconds(kFloorName);
   for (const NamedScreen& named : benchScreens()) {
     table.add({"time, " + named.name + " screen", results.nanoseconds(conversionName(named.name)), "ns",
-               "copy of 4,000 bytes + one pass", floor, TargetKind::RatioAtMost, 3});
+               "copy of 4,000 bytes + one pass", floor, TargetKind::RatioAtMost, kConversionLimit});
   }
   for (const NamedScreen& named : benchScreens()) {
     const TextScreen& screen = named.screen;
