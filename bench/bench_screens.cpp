@@ -19,7 +19,7 @@ TextScreen blankScreen() { return TextScreen{}; }
 
 TextScreen noisyScreen() {
   // A fixed seed, so every run measures the same picture.
-  std::mt19937 random(20261222);
+  std::mt19937 random(20261222);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same picture every run
   std::uniform_int_distribution<int> byte(0, 255);
   TextScreen screen;
   int previousAttribute = -1;

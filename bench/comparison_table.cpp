@@ -1,6 +1,7 @@
 // Printing the comparison table in fixed columns.
 #include "bench/comparison_table.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace quarnel::bench {
@@ -8,7 +9,7 @@ namespace {
 
 std::string formatValue(double value, const std::string& unit) {
   char text[64];
-  if (value >= 100 || value == static_cast<long long>(value))
+  if (value >= 100 || value == std::floor(value))
     std::snprintf(text, sizeof text, "%.0f %s", value, unit.c_str());
   else if (value >= 10)
     std::snprintf(text, sizeof text, "%.1f %s", value, unit.c_str());
@@ -43,7 +44,8 @@ void ComparisonTable::print(const std::string& heading) const {
   std::printf("\n%s\n", heading.c_str());
   const char* format = "  %-50s %17s   %-32s %17s %8s %14s  %s\n";
   std::printf(format, "figure", "measured", "reference", "ref. value", "ratio", "target", "result");
-  int figures = 0, unmeasured = 0;
+  int figures = 0;
+  int unmeasured = 0;
   for (const Entry& entry : entries_) {
     if (entry.isSection) {
       std::printf("%s\n", entry.sectionTitle.c_str());

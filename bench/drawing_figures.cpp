@@ -84,7 +84,8 @@ std::size_t changedParametersLength(int previous, int next, ColourMode mode) {
     length += parameter;
     ++named;
   };
-  const int foreground = next & 0x0F, background = (next >> 4) & 0x07;
+  const int foreground = next & 0x0F;
+  const int background = (next >> 4) & 0x07;
   const bool blink = (next & 0x80) != 0;
   const bool first = previous < 0;
   // Where bold stands for bright, the colour itself is one of eight.
@@ -175,7 +176,7 @@ void addDrawingFigures(ComparisonTable& table) {
   for (const ModeName& mode : kModes) typed = std::max(typed, typedCharacterBytes(mode.mode));
   table.add({"one typed character in a line read", static_cast<double>(typed), "bytes", "", 0, TargetKind::Below,
              kTypedCharacterLimit});
-  const double shortListing = static_cast<double>(listingBytes(kShortListing));
+  const auto shortListing = static_cast<double>(listingBytes(kShortListing));
   table.add({"listing of 100,000 files", static_cast<double>(listingBytes(kLongListing)), "bytes",
              "listing of 1,000 files", shortListing, TargetKind::RatioAtMost, kListingGrowthLimit});
 }

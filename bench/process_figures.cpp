@@ -16,8 +16,6 @@
 
 #include "bench/bench_directory.h"
 
-extern char** environ;
-
 namespace quarnel::bench {
 namespace {
 
@@ -44,6 +42,7 @@ std::vector<Series> meter(const std::string& directory, const std::string& input
   std::vector<std::string> words = {QUARNEL_PROCESS_METER, runs, directory, input, QUARNEL_BINARY,
                                     QUARNEL_DO_NOTHING};
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
@@ -60,7 +59,8 @@ std::vector<Series> meter(const std::string& directory, const std::string& input
   std::vector<Series> series(2);
   std::istringstream lines(text);
   char which = 0;
-  double milliseconds = 0, kib = 0;
+  double milliseconds = 0;
+  double kib = 0;
   int status = 0;
   while (lines >> which >> milliseconds >> kib >> status) {
     Series& s = series[which == 'A' ? 0 : 1];

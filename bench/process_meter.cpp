@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: process_meter RUNS DIRECTORY INPUT PROGRAM_A PROGRAM_B\n");
     return 2;
   }
-  const int runs = std::atoi(argv[1]);
+  const int runs = static_cast<int>(std::strtol(argv[1], nullptr, 10));
   const char* directory = argv[2];
   const char* input = argv[3];
   const char* programs[2] = {argv[4], argv[5]};
