@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,8 @@ constexpr std::string_view kFileMark = "      ";
 constexpr std::string_view kActingCodes = "\x07\x09\x0A\x0B\x0C\x0D\x1C\x1D\x1E\x1F";
 
 struct Entry {
-  ByteString shown;  // the name as on disk, in program bytes
+  ByteString shown;    // the name as on disk, in program bytes
+  ByteString sortKey;  // the name folded to one case, made once for the sort
   bool isDirectory = false;
 };
 
@@ -68,10 +70,16 @@ bool partMatches(std::string_view pattern, std::string_view part) {
   return true;
 }
 
+constexpr std::array<bool, 256> kActsWhenPrinted = [] {
+  std::array<bool, 256> acts{};
+  for (char code : kActingCodes) acts[static_cast<unsigned char>(code)] = true;
+  return acts;
+}();
+
 ByteString showable(std::string_view bytes) {
   ByteString out(bytes);
   for (char& byte : out)
-    if (kActingCodes.find(byte) != std::string_view::npos) byte = '?';
+    if (kActsWhenPrinted[static_cast<unsigned char>(byte)]) byte = '?';
   return out;
 }
 
@@ -86,19 +94,31 @@ std::vector<Entry> readMatchingEntries(const std::string& directory, const ByteS
     if (name.front() == '.') continue;  // hidden, and "." and ".."
     ByteString shown = cp437::utf8NameToBytes(name);
     if (!matchesPattern(pattern, shown)) continue;
-    struct stat info {};
-    if (::fstatat(::dirfd(dir), name.c_str(), &info, 0) != 0) continue;
-    if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) continue;
-    entries.push_back({std::move(shown), S_ISDIR(info.st_mode)});
+    // The directory itself tells the type of most entries; only links and
+    // file systems that do not say need a look at the entry.
+    bool isDirectory = found->d_type == DT_DIR;
+    if (found->d_type != DT_REG && found->d_type != DT_DIR) {
+      struct stat info {};
+      if (::fstatat(::dirfd(dir), name.c_str(), &info, 0) != 0) continue;
+      if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) continue;
+      isDirectory = S_ISDIR(info.st_mode);
+    }
+    ByteString sortKey = foldNameCase(shown);
+    entries.push_back({std::move(shown), std::move(sortKey), isDirectory});
   }
   ::closedir(dir);
   // The system yields the entries in no useful order; show them by name.
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    const ByteString foldedA = foldNameCase(a.shown);
-    const ByteString foldedB = foldNameCase(b.shown);
-    return foldedA != foldedB ? foldedA < foldedB : a.shown < b.shown;
+  // Sorting pointers keeps the sort from moving the names themselves.
+  std::vector<std::size_t> order(entries.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&entries](std::size_t a, std::size_t b) {
+    const int byKey = entries[a].sortKey.compare(entries[b].sortKey);
+    return byKey != 0 ? byKey < 0 : entries[a].shown < entries[b].shown;
   });
-  return entries;
+  std::vector<Entry> sorted;
+  sorted.reserve(entries.size());
+  for (std::size_t i : order) sorted.push_back(std::move(entries[i]));
+  return sorted;
 }
 
 // The text of one entry: the name in 8 columns and the extension in 4 when
