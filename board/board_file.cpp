@@ -10,7 +10,9 @@
 namespace quarnel {
 namespace {
 
-ByteString zeros(std::size_t count) { return ByteString(count, '\0'); }
+// Appends zero bytes in place, so that no block needs a string of zeros
+// made for it first.
+void appendZeros(ByteString& to, std::size_t count) { to.append(count, '\0'); }
 
 // The fixed pattern that fills the end of the trailer block.
 constexpr int kTrailerPatternCopies = 11;
@@ -31,10 +33,10 @@ ByteString buildInfoBlock() {
   ByteString block;
   block.reserve(kInfoBlockLength);
   block.push_back(byteChar(0xFF));
-  block += zeros(7);
-  block += zeros(58);
-  block += zeros(2);
-  block += zeros(18);
+  appendZeros(block, 7);
+  appendZeros(block, 58);
+  appendZeros(block, 2);
+  appendZeros(block, 18);
   appendWord(block, 1);
   return block;
 }
@@ -44,13 +46,13 @@ ByteString buildTrailerBlock(SmileyCell smiley) {
   block.reserve(kTrailerBlockLength);
   block.push_back(byteChar(static_cast<std::uint8_t>(smiley.column + 1)));
   block.push_back(byteChar(static_cast<std::uint8_t>(smiley.row + 1)));
-  block += zeros(4);
+  appendZeros(block, 4);
   appendWord(block, 1);
-  block += zeros(9);
-  block += zeros(8);
-  block += zeros(8);
+  appendZeros(block, 9);
+  appendZeros(block, 8);
+  appendZeros(block, 8);
   block += repeatBytes(kTrailerPatternCopies, kTrailerPattern);
-  block += zeros(1);
+  appendZeros(block, 1);
   return block;
 }
 
@@ -60,8 +62,8 @@ ByteString buildNameBlock(const ByteString& boardName) {
   block.reserve(kNameBlockLength);
   block.push_back(byteChar(static_cast<std::uint8_t>(name.size())));
   block += name;
-  block += zeros(static_cast<std::size_t>(kBoardNameMaxLength) - name.size());
-  block += zeros(17);
+  appendZeros(block, static_cast<std::size_t>(kBoardNameMaxLength) - name.size());
+  appendZeros(block, 17);
   return block;
 }
 

@@ -1,15 +1,12 @@
-// The glyph table: which glyph codes stand for which board elements.
+// The glyph table: which glyph codes stand for which board elements, and the
+// per-glyph lookup that the classification reads.
 #include "board/glyph_table.h"
-
-#include <array>
-#include <cstddef>
 
 namespace quarnel {
 namespace {
 
 enum class GlyphRule : std::uint8_t {
   plain,                     // the element code with the cell's attribute as colour
-  smileyCell,                // as plain, and the cell is a candidate smiley cell
   textOnColouredBackground,  // a text element instead when the attribute is above 15
   element20OnAttribute0x20,  // element 20 instead when the attribute is exactly 0x20
 };
@@ -20,9 +17,10 @@ struct GlyphEntry {
   GlyphRule rule;
 };
 
-// In the order a reader looks a glyph up; every glyph code appears once.
+// In the order a reader looks a glyph up; every glyph code appears once. The
+// smiling face (2) also marks the smiley cell.
 constexpr std::array<GlyphEntry, 29> kGlyphTable{{
-    {2, 4, GlyphRule::smileyCell},                  // black smiling face
+    {2, 4, GlyphRule::plain},                       // black smiling face
     {32, 0, GlyphRule::textOnColouredBackground},   // space
     {132, 5, GlyphRule::plain},                     // a with diaeresis
     {157, 6, GlyphRule::plain},                     // yen sign
@@ -53,58 +51,47 @@ constexpr std::array<GlyphEntry, 29> kGlyphTable{{
     {233, 0, GlyphRule::plain},                     // capital theta
 }};
 
-constexpr int kNoEntry = -1;
-
-// Glyph code to its row of the table, so that a cell costs one lookup.
-constexpr std::array<int, 256> kRowOfGlyph = [] {
-  std::array<int, 256> rows{};
-  rows.fill(kNoEntry);
-  for (std::size_t row = 0; row < kGlyphTable.size(); ++row) {
-    int& slot = rows[kGlyphTable[row].glyph];
-    if (slot == kNoEntry) slot = static_cast<int>(row);  // the first row decides
-  }
-  return rows;
-}();
-
-constexpr bool everyGlyphOnce() {
-  int listed = 0;
-  for (int row : kRowOfGlyph) listed += row != kNoEntry;
-  return listed == static_cast<int>(kGlyphTable.size());
-}
-static_assert(everyGlyphOnce(), "a glyph code is listed twice in the glyph table");
-
-constexpr std::uint8_t kBlackBackgroundLimit = 15;
+constexpr std::uint16_t kBackgroundBits = 0xF0;  // an attribute above 15 has one of them
 constexpr std::uint8_t kShadeAttribute = 0x20;
 constexpr std::uint8_t kShadeElement = 20;
 
+constexpr std::uint8_t textElementCode(int attribute) {
+  const int background = attribute / 16;
+  return static_cast<std::uint8_t>(46 + (background == 0 ? 7 : background));
+}
+
+// Glyphs without a row are text elements; for the others the first row
+// with their code decides.
+constexpr glyph_lookup::Tables buildTables() {
+  glyph_lookup::Tables t{};
+  t.textWhen.fill(glyph_lookup::kAlwaysBit);
+  std::array<bool, 256> listed{};
+  for (const GlyphEntry& row : kGlyphTable) {
+    if (listed[row.glyph]) continue;
+    listed[row.glyph] = true;
+    t.textWhen[row.glyph] = row.rule == GlyphRule::textOnColouredBackground ? kBackgroundBits : 0;
+    t.element[row.glyph] = row.element;
+    const bool shade = row.rule == GlyphRule::element20OnAttribute0x20;
+    t.swapAttribute[row.glyph] = shade ? kShadeAttribute : 0;
+    t.swapElement[row.glyph] = shade ? kShadeElement : row.element;
+  }
+  for (int attribute = 0; attribute < 256; ++attribute) t.textElement[attribute] = textElementCode(attribute);
+  return t;
+}
+
+constexpr bool everyGlyphOnce() {
+  std::array<int, 256> seen{};
+  for (const GlyphEntry& row : kGlyphTable)
+    if (++seen[row.glyph] > 1) return false;
+  return true;
+}
+static_assert(everyGlyphOnce(), "a glyph code is listed twice in the glyph table");
+static_assert(kGlyphTable[0].glyph == kSmileyGlyph, "the smiling face leads the glyph table");
+
 }  // namespace
 
-Tile textElement(std::uint8_t glyph, std::uint8_t attribute) {
-  // The high four bits, bit 7 included; black is coded like light grey.
-  int background = attribute / 16;
-  if (background == 0) background = 7;
-  return Tile{static_cast<std::uint8_t>(46 + background), glyph};
-}
-
-CellClass classify(std::uint8_t glyph, std::uint8_t attribute) {
-  const int row = kRowOfGlyph[glyph];
-  if (row == kNoEntry) return CellClass{textElement(glyph, attribute), false};
-
-  const GlyphEntry& entry = kGlyphTable[static_cast<std::size_t>(row)];
-  const Tile plainTile{entry.element, attribute};
-  switch (entry.rule) {
-    case GlyphRule::plain:
-      return CellClass{plainTile, false};
-    case GlyphRule::smileyCell:
-      return CellClass{plainTile, true};
-    case GlyphRule::textOnColouredBackground:
-      if (attribute > kBlackBackgroundLimit) return CellClass{textElement(glyph, attribute), false};
-      return CellClass{plainTile, false};
-    case GlyphRule::element20OnAttribute0x20:
-      if (attribute == kShadeAttribute) return CellClass{Tile{kShadeElement, attribute}, false};
-      return CellClass{plainTile, false};
-  }
-  return CellClass{plainTile, false};
-}
+namespace glyph_lookup {
+constexpr Tables kTables = buildTables();
+}  // namespace glyph_lookup
 
 }  // namespace quarnel

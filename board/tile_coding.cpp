@@ -2,37 +2,41 @@
 #include "board/tile_coding.h"
 
 #include <cstddef>
-#include <optional>
 
 namespace quarnel {
 namespace {
 
-void appendRun(ByteString& data, int count, Tile tile) {
-  data.push_back(byteChar(static_cast<std::uint8_t>(count)));
-  data.push_back(byteChar(tile.element));
-  data.push_back(byteChar(tile.colour));
+char* appendRun(char* to, int count, Tile tile) {
+  to[0] = byteChar(static_cast<std::uint8_t>(count));
+  to[1] = byteChar(tile.element);
+  to[2] = byteChar(tile.colour);
+  return to + kTileRunLength;
 }
 
 }  // namespace
 
 ByteString codeTiles(const TileGrid& tiles, bool noCompression) {
-  ByteString data;
-  // The worst case, one run per tile, so the string grows only once.
-  data.reserve(static_cast<std::size_t>(kTileCount * kTileRunLength));
+  // Room for the worst case, one run per tile, cut to the runs written at
+  // the end; the runs go straight into it.
+  ByteString data(static_cast<std::size_t>(kTileCount * kTileRunLength), '\0');
+  char* const start = data.data();
+  char* end = start;
 
-  std::optional<Tile> previous;
-  int count = 0;
-  for (const Tile& current : tiles) {
-    const bool newRun = !previous || current != *previous || count == kMaxRunCount || noCompression;
-    if (newRun) {
-      if (count != 0) appendRun(data, count, *previous);
-      count = 1;
-    } else {
+  // Tile 1 always starts a run.
+  auto current = tiles.begin();
+  Tile previous = *current;
+  int count = 1;
+  for (++current; current != tiles.end(); ++current) {
+    if (*current == previous && count < kMaxRunCount && !noCompression) {
       ++count;
+      continue;
     }
-    previous = current;
+    end = appendRun(end, count, previous);
+    previous = *current;
+    count = 1;
   }
-  if (count != 0) appendRun(data, count, *previous);
+  end = appendRun(end, count, previous);
+  data.resize(static_cast<std::size_t>(end - start));
   return data;
 }
 
