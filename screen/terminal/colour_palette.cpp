@@ -99,6 +99,41 @@ Rgb pcColour(int value) { return kPalette[static_cast<std::size_t>(value & 15)].
 
 int nearestPaletteEntry(int value) { return kNearest[static_cast<std::size_t>(value & 15)]; }
 
+std::string sgrChangeParameters(std::uint8_t from, std::uint8_t to, ColourMode mode) {
+  std::string out;
+  auto separate = [&] {
+    if (!out.empty()) out += ';';
+  };
+  if ((from & 0x80) != (to & 0x80)) {
+    separate();
+    out += (to & 0x80) ? "5" : "25";
+  }
+  const int foregroundFrom = from & 0x0F;
+  const int foregroundTo = to & 0x0F;
+  if (foregroundFrom != foregroundTo) {
+    if (mode == ColourMode::Basic8Bold) {
+      // Bright is bold there; the colour itself is one of the eight.
+      if ((foregroundFrom >= 8) != (foregroundTo >= 8)) {
+        separate();
+        out += foregroundTo >= 8 ? "1" : "22";
+      }
+      if ((foregroundFrom & 7) != (foregroundTo & 7)) {
+        separate();
+        appendColour(out, true, foregroundTo & 7, mode);
+      }
+    } else {
+      separate();
+      appendColour(out, true, foregroundTo, mode);
+    }
+  }
+  const int backgroundTo = (to >> 4) & 0x07;
+  if (((from >> 4) & 0x07) != backgroundTo) {
+    separate();
+    appendColour(out, false, backgroundTo, mode);
+  }
+  return out;
+}
+
 std::string sgrParameters(std::uint8_t attribute, ColourMode mode) {
   std::string out = "0;";
   if (attribute & 0x80) out += "5;";

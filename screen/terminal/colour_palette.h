@@ -35,4 +35,10 @@ int nearestPaletteEntry(int value);
 // an earlier attribute shows through.
 std::string sgrParameters(std::uint8_t attribute, ColourMode mode);
 
+// The SGR parameters that take a terminal from showing `from` (as set by
+// sgrParameters) to showing `to`, naming only what differs: blinking, the
+// foreground (with its boldness where bold stands for bright) and the
+// background. Empty when both show the same.
+std::string sgrChangeParameters(std::uint8_t from, std::uint8_t to, ColourMode mode);
+
 }  // namespace quarnel

@@ -27,7 +27,7 @@ std::string moveTo(int row, int column) {
 
 }  // namespace
 
-TerminalDisplay::TerminalDisplay(int fd, ColourMode mode) : fd_(fd) {
+TerminalDisplay::TerminalDisplay(int fd, ColourMode mode) : fd_(fd), mode_(mode) {
   for (int a = 0; a < 256; ++a)
     sgr_[static_cast<std::size_t>(a)] = "\x1b[" + sgrParameters(static_cast<std::uint8_t>(a), mode) + "m";
 }
@@ -53,6 +53,7 @@ void TerminalDisplay::invalidate() {
   shown_.reset();
   noticeShown_.reset();
   position_ = -1;
+  wrapPendingRow_ = -1;
   attribute_ = -1;
 }
 
@@ -74,8 +75,32 @@ void TerminalDisplay::leave() {
 
 void TerminalDisplay::appendMove(std::string& frame, int cell) {
   if (position_ == cell) return;
-  frame += moveTo(cell / kScreenColumns, cell % kScreenColumns);
+  if (wrapPendingRow_ >= 0 && cell == (wrapPendingRow_ + 1) * kScreenColumns) {
+    // Carriage return and line feed end the waiting wrap alike on every
+    // terminal, and take two bytes where a move takes up to eight.
+    frame += "\r\n";
+  } else {
+    frame += moveTo(cell / kScreenColumns, cell % kScreenColumns);
+  }
   position_ = cell;
+  wrapPendingRow_ = -1;
+}
+
+void TerminalDisplay::appendColourChange(std::string& frame, std::uint8_t attribute) const {
+  // From a known attribute only what differs is sent, unless the full
+  // sequence, which sets every colour afresh, is no longer.
+  if (attribute_ < 0) {
+    frame += sgr_[attribute];
+    return;
+  }
+  const std::string change = sgrChangeParameters(static_cast<std::uint8_t>(attribute_), attribute, mode_);
+  if (change.size() + 3 >= sgr_[attribute].size()) {
+    frame += sgr_[attribute];
+    return;
+  }
+  frame += "\x1b[";
+  frame += change;
+  frame += 'm';
 }
 
 void TerminalDisplay::draw() {
@@ -106,6 +131,7 @@ void TerminalDisplay::draw() {
     shown_ = screen_;
     noticeShown_.reset();
     position_ = -1;
+    wrapPendingRow_ = -1;
     attribute_ = -1;
   }
   for (int cell = 0; cell < kScreenCells; ++cell) {
@@ -115,13 +141,16 @@ void TerminalDisplay::draw() {
     shown_->setCell(cell, glyph, attribute);
     appendMove(cells, cell);
     if (attribute_ != attribute) {
-      cells += sgr_[attribute];
+      appendColourChange(cells, attribute);
       attribute_ = attribute;
     }
     cells += cp437::glyphUtf8(glyph);
     // After the last column the terminal's cursor waits to wrap; where it
-    // stands then differs between terminals, so the next cell moves there.
-    position_ = (cell % kScreenColumns == kScreenColumns - 1) ? -1 : cell + 1;
+    // stands then differs between terminals, so the next cell is reached
+    // by a move or by the start of the next row.
+    const bool rowEnd = cell % kScreenColumns == kScreenColumns - 1;
+    position_ = rowEnd ? -1 : cell + 1;
+    wrapPendingRow_ = rowEnd ? cell / kScreenColumns : -1;
   }
 
   if (!cells.empty()) {

@@ -41,9 +41,11 @@ class TerminalDisplay : public Display {
   Size terminalSize() const;
   void draw();
   void appendMove(std::string& frame, int cell);
+  void appendColourChange(std::string& frame, std::uint8_t attribute) const;
   void send(const std::string& bytes);
 
   int fd_;
+  ColourMode mode_;
   std::array<std::string, 256> sgr_;  // the SGR sequence for each attribute byte
 
   // What the program last asked to show.
@@ -55,6 +57,7 @@ class TerminalDisplay : public Display {
   std::optional<TextScreen> shown_;
   std::optional<Size> noticeShown_;  // the size a too-small notice was drawn for
   int position_ = -1;                // the cell where the terminal's cursor is, -1 unknown
+  int wrapPendingRow_ = -1;          // the row whose last cell was just drawn, else -1
   int attribute_ = -1;               // the attribute in effect, -1 unknown
   bool cursorVisible_ = true;        // assume the worst until it is hidden
   std::optional<CursorShape> shape_;
