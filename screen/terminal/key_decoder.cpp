@@ -188,6 +188,9 @@ KeyDecoder::Step KeyDecoder::decodeEscape(std::string_view bytes, bool timedOut)
   const char second = bytes[1];
 
   if (second == kEsc) {
+    // A third Esc means the first one prefixes nothing: it is the Esc key.
+    // Deciding it here keeps a long run of Esc bytes from nesting.
+    if (bytes.size() > 2 && bytes[2] == kEsc) return {Step::Kind::Key, 1, Key::character(27)};
     // rxvt sends Alt with a named key as ESC before the key's own sequence.
     const Step inner = decodeEscape(bytes.substr(1), timedOut);
     if (inner.kind == Step::Kind::Incomplete) return inner;
