@@ -17,6 +17,7 @@
 #include "screen/cp437.h"
 #include "screen/file_name.h"
 #include "screen/screen_image.h"
+#include "screen/terminal/key_decoder.h"
 #include "support/pty_terminal.h"
 #include "support/temp_dir.h"
 
@@ -238,6 +239,23 @@ TEST_F(HostileInput, NamesThatTryToMisleadTheOutput) {
     }
   }
   EXPECT_TRUE(fs::is_empty(dir_.path()));
+}
+
+// A paste or a held key can bring a long run of Esc bytes in one read: each
+// is an Esc key, decoded without the run nesting ever deeper.
+TEST(HostileKeys, AMegabyteOfEscBytesIsThatManyEscKeys) {
+  constexpr std::size_t kCount = 1 << 20;
+  KeyDecoder decoder;
+  const KeyDecoder::TimePoint start{};
+  decoder.feed(std::string(kCount, '\x1B'), start);
+  std::size_t escapes = 0;
+  std::size_t others = 0;
+  for (const auto now : {start, start + KeyDecoder::kEscapeWait}) {
+    while (const auto key = decoder.take(now)) ++(*key == Key::character(27) ? escapes : others);
+  }
+  EXPECT_EQ(escapes, kCount);
+  EXPECT_EQ(others, 0U);
+  EXPECT_EQ(decoder.pendingWait(start + KeyDecoder::kEscapeWait), std::nullopt);
 }
 
 // On a real terminal, names in the listing that hold escape sequences, line
