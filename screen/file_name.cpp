@@ -101,7 +101,7 @@ std::string childPath(const std::string& directory, const std::string& name) {
 // `part` or differ from it only in case, the first in byte order, preferring
 // those that show exactly as typed. Without any, the name as typed.
 std::string findOnDisk(const std::string& directory, const ByteString& part) {
-  const std::string typed = cp437::bytesToUtf8Name(part);
+  std::string typed = cp437::bytesToUtf8Name(part);
   struct stat info {};
   if (::lstat(childPath(directory, typed).c_str(), &info) == 0) return typed;
 
