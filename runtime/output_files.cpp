@@ -56,7 +56,7 @@ std::string followLinks(std::string path) {
     }
     if (!S_ISLNK(info.st_mode)) return path;
     const std::string target = readLink(path);
-    path = target.starts_with('/') ? target : directoryOf(path) + "/" + target;
+    path = target.starts_with('/') ? target : directoryOf(path).append("/").append(target);
   }
   raise(err::PathFileAccessError);
 }
