@@ -11,7 +11,8 @@ namespace {
 constexpr std::size_t kFlushSize = 8192;
 }
 
-RedirectedOutput::~RedirectedOutput() { flush(); }
+// Named in full: a destructor never reaches an override anyway.
+RedirectedOutput::~RedirectedOutput() { RedirectedOutput::flush(); }
 
 void RedirectedOutput::write(std::string_view bytes) {
   pending_.append(bytes);
