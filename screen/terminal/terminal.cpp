@@ -48,7 +48,7 @@ std::unique_ptr<Terminal> Terminal::takeOver(int inFd, int outFd) {
     const int tty = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (tty >= 0) {
       t.drawFd_ = tty;
-      t.undo_.push_back([tty] { ::close(tty); });
+      t.undo_.emplace_back([tty] { ::close(tty); });
     } else if (t.keysFromTerminal_) {
       t.drawFd_ = inFd;
     } else {
@@ -61,13 +61,13 @@ std::unique_ptr<Terminal> Terminal::takeOver(int inFd, int outFd) {
   if (::tcgetattr(t.modeFd_, &t.saved_->modes) != 0) return nullptr;
 
   terminal_signals::install(t.drawFd_, t.saved_->modes);
-  t.undo_.push_back([] { terminal_signals::uninstall(); });
+  t.undo_.emplace_back([] { terminal_signals::uninstall(); });
 
   t.setRawMode();
-  t.undo_.push_back([&t] { ::tcsetattr(t.modeFd_, TCSANOW, &t.saved_->modes); });
+  t.undo_.emplace_back([&t] { ::tcsetattr(t.modeFd_, TCSANOW, &t.saved_->modes); });
 
   t.display_ = std::make_unique<TerminalDisplay>(t.drawFd_, colourModeFor(std::getenv("COLORTERM"), std::getenv("TERM")));
-  t.undo_.push_back([&t] { t.display_->leave(); });
+  t.undo_.emplace_back([&t] { t.display_->leave(); });
 
   const cc_t erase = t.saved_->modes.c_cc[VERASE];
   const std::uint8_t eraseByte = erase == _POSIX_VDISABLE ? 127 : static_cast<std::uint8_t>(erase);
