@@ -46,7 +46,9 @@ constexpr Rgb xtermEntry(int index) {
 }
 
 constexpr int distance(Rgb a, Rgb b) {
-  const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
+  const int dr = a.r - b.r;
+  const int dg = a.g - b.g;
+  const int db = a.b - b.b;
   return dr * dr + dg * dg + db * db;
 }
 
