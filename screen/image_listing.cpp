@@ -130,7 +130,10 @@ ByteString entryText(const Entry& entry) {
   if (parts.base.size() <= kNameColumns && parts.extension.size() < kExtensionColumns) {
     name = parts.base;
     name.resize(kNameColumns, ' ');
-    if (parts.hasDot) name += "." + ByteString(parts.extension);
+    if (parts.hasDot) {
+      name += '.';
+      name += parts.extension;
+    }
     name.resize(kNameColumns + kExtensionColumns, ' ');
   } else {
     name = entry.shown;
@@ -156,7 +159,9 @@ void printEntry(Console& console, const Entry& entry) {
 // Printed like a number on the screen (blank, digits, blank, not broken
 // over two lines), but in full, since a disk may hold more than 2 GiB free.
 void printFreeSpace(Console& console, std::uint64_t bytes) {
-  const ByteString number = " " + std::to_string(bytes) + " ";
+  ByteString number = " ";
+  number += std::to_string(bytes);
+  number += ' ';
   const int column = console.cursorColumn();
   if (column > 1 && static_cast<int>(number.size()) > 81 - column) console.endLine();
   console.printText(number);
