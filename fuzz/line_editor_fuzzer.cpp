@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "runtime/run_error.h"
@@ -118,13 +119,9 @@ class WatchingDisplay : public Display {
   // in the current attribute, on the cells of the line that are visible.
   void checkFinalLine(const TextScreen& screen, const ByteString& line) {
     if (!baseline_) fail("the line read ended without waiting for a key");
-    const int scrolls = findScrolls(screen);
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      const int linear = startLinear_ + static_cast<int>(i) - scrolls * kScreenColumns;
-      if (startRow_ == kScreenRows && linear >= kScreenCells) break;  // past the bottom row: kept, not shown
-      if (screen.glyph(linear) != static_cast<std::uint8_t>(line[i]) || screen.attribute(linear) != attribute_)
-        fail("the screen does not show the line that the read returned");
-    }
+    const std::vector<int> scrolls = scrollsThatMatch(screen);
+    if (std::none_of(scrolls.begin(), scrolls.end(), [&](int k) { return showsLine(screen, line, k); }))
+      fail("the screen does not show the line that the read returned");
   }
 
  private:
@@ -184,27 +181,41 @@ class WatchingDisplay : public Display {
     }
   }
 
-  // How far the text area has scrolled since the baseline; scrolling only
-  // ever goes on, so the search starts where the last one ended.
-  int findScrolls(const TextScreen& screen) {
-    int scrolls = scrolls_;
+  // The scroll counts, from the last one found on, that explain the
+  // picture. On a screen of like rows several do, and any of them may be
+  // the true one; scrolling never goes back.
+  std::vector<int> scrollsThatMatch(const TextScreen& screen) {
+    std::vector<int> found;
     const int limit = startRow_ == kScreenRows ? 0 : kMaxScrolls;
-    while (scrolls <= limit && !matchesAfterScrolls(screen, scrolls)) ++scrolls;
-    if (scrolls > limit) fail("a cell outside the line's cells changed");
-    scrolls_ = scrolls;
+    for (int scrolls = scrolls_; scrolls <= limit; ++scrolls)
+      if (matchesAfterScrolls(screen, scrolls)) found.push_back(scrolls);
+    if (found.empty()) fail("a cell outside the line's cells changed");
+    scrolls_ = found.front();
     checkBottomRow(screen);
-    return scrolls;
+    return found;
+  }
+
+  bool cursorOnLine(const CursorView& cursor, int scrolls) const {
+    const int cursorLinear = (cursor.row + scrolls) * kScreenColumns + cursor.column;
+    if (startRow_ == kScreenRows) return cursor.row == kScreenRows - 1 && cursorLinear >= startLinear_;
+    return cursorLinear >= startLinear_ && cursorLinear <= startLinear_ + static_cast<int>(kMaxLineLength);
+  }
+
+  // Whether the line's visible cells hold its bytes in the current attribute.
+  bool showsLine(const TextScreen& screen, const ByteString& line, int scrolls) const {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const int linear = startLinear_ + static_cast<int>(i) - scrolls * kScreenColumns;
+      if (startRow_ == kScreenRows && linear >= kScreenCells) break;  // past the bottom row: kept, not shown
+      if (screen.glyph(linear) != static_cast<std::uint8_t>(line[i]) || screen.attribute(linear) != attribute_)
+        return false;
+    }
+    return true;
   }
 
   void checkScreen(const TextScreen& screen, const CursorView& cursor) {
-    const int scrolls = findScrolls(screen);
-
-    const int cursorLinear = (cursor.row + scrolls) * kScreenColumns + cursor.column;
-    if (startRow_ == kScreenRows) {
-      if (cursor.row != kScreenRows - 1 || cursorLinear < startLinear_) fail("the cursor left a line on the bottom row");
-    } else if (cursorLinear < startLinear_ || cursorLinear > startLinear_ + static_cast<int>(kMaxLineLength)) {
+    const std::vector<int> scrolls = scrollsThatMatch(screen);
+    if (std::none_of(scrolls.begin(), scrolls.end(), [&](int k) { return cursorOnLine(cursor, k); }))
       fail("the cursor stands outside the line");
-    }
   }
 
   std::uint8_t attribute_ = 0;
