@@ -19,6 +19,7 @@
 #include "screen/screen_image.h"
 #include "screen/terminal/key_decoder.h"
 #include "support/pty_terminal.h"
+#include "support/screen_files.h"
 #include "support/temp_dir.h"
 
 namespace quarnel {
@@ -29,24 +30,14 @@ using testing::PtyOptions;
 using testing::PtyTerminal;
 using testing::ScopedCurrentDir;
 using testing::TempDir;
+using testing::knownScreen;
 
-ByteString word(int value) { return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)}; }
-
-ByteString header(int segment, int offset, int length) {
-  return ByteString(1, '\xFD') + word(segment) + word(offset) + word(length);
-}
+ByteString header(int segment, int offset, int length) { return testing::imageHeader(segment, offset, length); }
 
 ByteString data(int length) {
   ByteString bytes;
   for (int i = 0; i < length; ++i) bytes.push_back(static_cast<char>((i * 11 + 5) % 253 + 1));
   return bytes;
-}
-
-// A screen whose every byte is known, so that any change shows.
-TextScreen knownScreen() {
-  TextScreen screen;
-  for (int i = 0; i < kScreenBytes; ++i) screen.set(i, static_cast<std::uint8_t>(200 - i % 190));
-  return screen;
 }
 
 TextScreen knownScreenWith(int at, const ByteString& bytes) {

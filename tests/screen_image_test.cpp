@@ -11,6 +11,7 @@
 #include <string>
 
 #include "runtime/run_error.h"
+#include "support/screen_files.h"
 #include "support/temp_dir.h"
 
 namespace quarnel {
@@ -19,11 +20,10 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ScopedCurrentDir;
 using testing::TempDir;
-
-ByteString word(int value) { return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)}; }
+using testing::knownScreen;
 
 ByteString header(int segment, int offset, int length, char marker = '\xFD') {
-  return ByteString(1, marker) + word(segment) + word(offset) + word(length);
+  return testing::imageHeader(segment, offset, length, marker);
 }
 
 // Data bytes that differ from a blank screen and from each other's neighbours.
@@ -31,13 +31,6 @@ ByteString pattern(int length, int seed = 0) {
   ByteString bytes;
   for (int i = 0; i < length; ++i) bytes.push_back(static_cast<char>((i * 7 + seed) % 251 + 1));
   return bytes;
-}
-
-// A screen whose every byte is known, so that any change shows.
-TextScreen knownScreen() {
-  TextScreen screen;
-  for (int i = 0; i < kScreenBytes; ++i) screen.set(i, static_cast<std::uint8_t>(255 - i % 200));
-  return screen;
 }
 
 class ImageLoader : public ::testing::Test {

@@ -11,10 +11,31 @@ namespace {
 constexpr std::size_t kHeaderBytes = 7;
 }
 
+namespace {
+void appendWord(std::string& to, int value) {
+  to.push_back(static_cast<char>(value & 0xFF));
+  to.push_back(static_cast<char>((value >> 8) & 0xFF));
+}
+}  // namespace
+
+std::string imageHeader(int segment, int offset, int length, char marker) {
+  std::string header(1, marker);
+  appendWord(header, segment);
+  appendWord(header, offset);
+  appendWord(header, length);
+  return header;
+}
+
 std::string wholeScreenImage(const TextScreen& screen) {
-  std::string file("\xFD\x00\xB8\x00\x00\xA0\x0F", kHeaderBytes);
+  std::string file = imageHeader(0xB800, 0, kScreenBytes);
   for (std::uint8_t byte : screen.bytes()) file.push_back(static_cast<char>(byte));
   return file;
+}
+
+TextScreen knownScreen() {
+  TextScreen screen;
+  for (int i = 0; i < kScreenBytes; ++i) screen.set(i, static_cast<std::uint8_t>(255 - i % 200));
+  return screen;
 }
 
 TextScreen screenOfImageFile(const std::filesystem::path& file) {
