@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <array>
 #include <string>
 #include <vector>
@@ -83,6 +84,15 @@ ByteString showable(std::string_view bytes) {
   return out;
 }
 
+// The first eight bytes of a key, the first byte highest, so that numbers
+// compare as the bytes do; a shorter key is padded with zero bytes.
+std::uint64_t keyPrefix(std::string_view key) {
+  std::uint64_t prefix = 0;
+  for (std::size_t i = 0; i < 8; ++i)
+    prefix = (prefix << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0U);
+  return prefix;
+}
+
 // Ordinary files and directories, followed through symbolic links; FIFOs,
 // devices, sockets and dangling links are no images and are not listed.
 std::vector<Entry> readMatchingEntries(const std::string& directory, const ByteString& pattern) {
@@ -108,16 +118,24 @@ std::vector<Entry> readMatchingEntries(const std::string& directory, const ByteS
   }
   ::closedir(dir);
   // The system yields the entries in no useful order; show them by name.
-  // Sorting pointers keeps the sort from moving the names themselves.
-  std::vector<std::size_t> order(entries.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&entries](std::size_t a, std::size_t b) {
-    const int byKey = entries[a].sortKey.compare(entries[b].sortKey);
-    return byKey != 0 ? byKey < 0 : entries[a].shown < entries[b].shown;
+  // The first eight bytes of each key as one number decide most comparisons
+  // without touching the names themselves.
+  struct SortItem {
+    std::uint64_t prefix;
+    std::size_t index;
+  };
+  std::vector<SortItem> order(entries.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = {keyPrefix(entries[i].sortKey), i};
+  std::sort(order.begin(), order.end(), [&entries](const SortItem& a, const SortItem& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    const Entry& x = entries[a.index];
+    const Entry& y = entries[b.index];
+    const int byKey = x.sortKey.compare(y.sortKey);
+    return byKey != 0 ? byKey < 0 : x.shown < y.shown;
   });
   std::vector<Entry> sorted;
   sorted.reserve(entries.size());
-  for (std::size_t i : order) sorted.push_back(std::move(entries[i]));
+  for (const SortItem& item : order) sorted.push_back(std::move(entries[item.index]));
   return sorted;
 }
 
