@@ -128,6 +128,22 @@ TEST_F(ImageListing, OnlyVisibleFilesAndDirectoriesMatch) {
   EXPECT_EQ(row(3), padded("maps    .bsv<DIR> "));
 }
 
+TEST_F(ImageListing, NamesSharingLongBeginningsSortByTheWholeName) {
+  files({"levelnumber2.bsv", "levelnumber10.bsv", "LEVELNUMBER2.bsv", "levelnumbe.bsv", "Level.bsv"});
+  EXPECT_EQ(list("*.BSV"), std::nullopt);
+  std::string shown;
+  for (int r = 2; r <= 6; ++r) shown += row(r);
+  // Without regard to case first; names that differ only in case in byte order.
+  const std::vector<std::string> order = {"Level ", "levelnumbe.bsv", "levelnumber10.bsv", "LEVELNUMBER2.bsv",
+                                          "levelnumber2.bsv"};
+  std::size_t at = 0;
+  for (const auto& name : order) {
+    const std::size_t found = shown.find(name, at);
+    ASSERT_NE(found, std::string::npos) << name << " in order, in: " << shown;
+    at = found + name.size();
+  }
+}
+
 TEST_F(ImageListing, EmptyPatternOrDirectoryListsEverythingVisible) {
   files({"one", "two.txt"});
   fs::create_directory(root_ / "Sub");
