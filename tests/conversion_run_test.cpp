@@ -48,12 +48,6 @@ std::string pictureFile() {
   });
 }
 
-TextScreen screenOf(const std::string& file) {
-  TextScreen screen;
-  for (int i = 0; i < kScreenBytes; ++i) screen.set(i, static_cast<std::uint8_t>(file[static_cast<std::size_t>(7 + i)]));
-  return screen;
-}
-
 class ConversionRun : public ::testing::Test {
  protected:
   ConversionRun() : cwd_(dir_.path()) {
@@ -86,7 +80,7 @@ class ConversionRun : public ::testing::Test {
 TEST_F(ConversionRun, WritesTheBoardFileOfThePicture) {
   keys_.type("x").type("CAVE.BSV\r").type("The Cave\r");
   ASSERT_EQ(run(), 0);
-  const TextScreen picture = screenOf(pictureFile());
+  const TextScreen picture = testing::screenOfImage(pictureFile());
   EXPECT_EQ(TempDir::read(dir_ / "cave.brd"), boardFileImage(picture.bytes(), "The Cave", false));
   // The run ends on a cleared light grey screen with the cursor home.
   EXPECT_EQ(screen_, TextScreen());
@@ -97,7 +91,7 @@ TEST_F(ConversionRun, NoCompressionAndALongBoardName) {
   keys_.type(" ").type("cave\r").type(std::string(40, 'n') + "\r");
   ASSERT_EQ(run("foo -NOCOMPRESS"), 0);
   const std::string board = TempDir::read(dir_ / "cave.brd");
-  EXPECT_EQ(board, boardFileImage(screenOf(pictureFile()).bytes(), std::string(33, 'n'), true));
+  EXPECT_EQ(board, boardFileImage(testing::screenOfImage(pictureFile()).bytes(), std::string(33, 'n'), true));
   EXPECT_EQ(board.size(), 4708u);
 }
 
@@ -107,7 +101,7 @@ TEST_F(ConversionRun, ThePromptBarCoversRowsTwoAndThreeOnlyAfterTheScan) {
   keys_.keyboard = false;
   EXPECT_EQ(run(), err::InputPastEndOfFile);
   EXPECT_EQ(site_, site::ReadBoardName);
-  const TextScreen picture = screenOf(pictureFile());
+  const TextScreen picture = testing::screenOfImage(pictureFile());
   for (int cell = 0; cell < kScreenCells; ++cell) {
     if (cell >= 80 && cell < 240) {
       EXPECT_EQ(screen_.attribute(cell), 0x70) << cell;
@@ -167,7 +161,7 @@ TEST_F(ConversionRun, AnExistingBoardFileIsReplaced) {
   dir_.write("cave.brd", "old board");
   keys_.type("x").type("cave\r").type("\r");
   ASSERT_EQ(run(), 0);
-  EXPECT_EQ(TempDir::read(dir_ / "cave.brd"), boardFileImage(screenOf(pictureFile()).bytes(), "", false));
+  EXPECT_EQ(TempDir::read(dir_ / "cave.brd"), boardFileImage(testing::screenOfImage(pictureFile()).bytes(), "", false));
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ using testing::PtyTerminal;
 using testing::ScopedCurrentDir;
 using testing::TempDir;
 using testing::knownScreen;
+using testing::knownScreenWith;
 
 ByteString header(int segment, int offset, int length) { return testing::imageHeader(segment, offset, length); }
 
@@ -40,24 +41,11 @@ ByteString data(int length) {
   return bytes;
 }
 
-TextScreen knownScreenWith(int at, const ByteString& bytes) {
-  TextScreen screen = knownScreen();
-  for (std::size_t i = 0; i < bytes.size(); ++i) screen.set(at + static_cast<int>(i), static_cast<std::uint8_t>(bytes[i]));
-  return screen;
-}
-
 class HostileInput : public ::testing::Test {
  protected:
   HostileInput() : here_(dir_.path()), screen_(knownScreen()) {}
 
-  std::optional<ErrorCode> load(const ByteString& name) {
-    try {
-      loadScreenImage(screen_, name);
-    } catch (const RunError& error) {
-      return error.code();
-    }
-    return std::nullopt;
-  }
+  std::optional<ErrorCode> load(const ByteString& name) { return testing::loadError(screen_, name); }
 
   TempDir dir_;
   ScopedCurrentDir here_;

@@ -38,22 +38,10 @@ class ImageLoader : public ::testing::Test {
   ImageLoader() : here_(dir_.path()), screen_(knownScreen()) {}
 
   // Loads `name` and returns the error raised, if any.
-  std::optional<ErrorCode> load(const ByteString& name) {
-    try {
-      loadScreenImage(screen_, name);
-    } catch (const RunError& error) {
-      return error.code();
-    }
-    return std::nullopt;
-  }
+  std::optional<ErrorCode> load(const ByteString& name) { return testing::loadError(screen_, name); }
 
   // The screen that the known screen becomes with `data` written from `at`.
-  static TextScreen withBytes(int at, const ByteString& data) {
-    TextScreen screen = knownScreen();
-    for (std::size_t i = 0; i < data.size(); ++i)
-      screen.set(at + static_cast<int>(i), static_cast<std::uint8_t>(data[i]));
-    return screen;
-  }
+  static TextScreen withBytes(int at, const ByteString& data) { return testing::knownScreenWith(at, data); }
 
   TempDir dir_;
   ScopedCurrentDir here_;

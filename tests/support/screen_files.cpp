@@ -3,6 +3,8 @@
 
 #include <stdexcept>
 
+#include "runtime/run_error.h"
+#include "screen/screen_image.h"
 #include "support/temp_dir.h"
 
 namespace quarnel::testing {
@@ -38,13 +40,29 @@ TextScreen knownScreen() {
   return screen;
 }
 
-TextScreen screenOfImageFile(const std::filesystem::path& file) {
-  const std::string bytes = TempDir::read(file);
-  if (bytes.size() < kHeaderBytes + kScreenBytes) throw std::runtime_error("not a whole screen: " + file.string());
+TextScreen knownScreenWith(int at, const std::string& bytes) {
+  TextScreen screen = knownScreen();
+  for (std::size_t i = 0; i < bytes.size(); ++i) screen.set(at + static_cast<int>(i), static_cast<std::uint8_t>(bytes[i]));
+  return screen;
+}
+
+TextScreen screenOfImage(const std::string& image) {
+  if (image.size() < kHeaderBytes + kScreenBytes) throw std::runtime_error("not a whole-screen image");
   TextScreen screen;
   for (int i = 0; i < kScreenBytes; ++i)
-    screen.set(i, static_cast<std::uint8_t>(bytes[kHeaderBytes + static_cast<std::size_t>(i)]));
+    screen.set(i, static_cast<std::uint8_t>(image[kHeaderBytes + static_cast<std::size_t>(i)]));
   return screen;
+}
+
+TextScreen screenOfImageFile(const std::filesystem::path& file) { return screenOfImage(TempDir::read(file)); }
+
+std::optional<ErrorCode> loadError(TextScreen& screen, const std::string& name) {
+  try {
+    loadScreenImage(screen, name);
+  } catch (const RunError& error) {
+    return error.code();
+  }
+  return std::nullopt;
 }
 
 }  // namespace quarnel::testing

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "runtime/error_code.h"
 #include "screen/text_screen.h"
 
 namespace quarnel::testing {
@@ -20,7 +22,14 @@ std::string wholeScreenImage(const TextScreen& screen);
 // that any change shows.
 TextScreen knownScreen();
 
-// The screen held by a whole-screen image file.
+// The known screen with `bytes` written from offset `at` on.
+TextScreen knownScreenWith(int at, const std::string& bytes);
+
+// The screen held by the bytes of a whole-screen image, and by such a file.
+TextScreen screenOfImage(const std::string& image);
 TextScreen screenOfImageFile(const std::filesystem::path& file);
+
+// Loads the image file `name` into `screen`; the error number raised, if any.
+std::optional<ErrorCode> loadError(TextScreen& screen, const std::string& name);
 
 }  // namespace quarnel::testing
