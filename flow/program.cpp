@@ -12,7 +12,6 @@
 
 #include "flow/conversion_run.h"
 #include "flow/run_names.h"
-#include "flow/undo_list.h"
 #include "runtime/ending.h"
 #include "runtime/output_files.h"
 #include "runtime/run_error.h"
@@ -87,12 +86,10 @@ int runProgram(int argc, const char* const* argv) {
   std::optional<TextScreen> screen;
   std::optional<OutputFiles> files;
   Devices devices;
-  UndoList undo;  // after the devices, so that it runs before they go
   try {
     screen.emplace();
     files.emplace();
     devices = chooseDevices(flags);
-    if (devices.terminal) undo.push([terminal = devices.terminal.get()] { terminal->restore(); });
   } catch (const std::bad_alloc&) {
     // Without room for the screen there is no console to report on: the
     // start-up failure goes to standard output as plain bytes.
@@ -124,7 +121,8 @@ int runProgram(int argc, const char* const* argv) {
   // The terminal shows the final screen before it is handed back.
   console.refresh();
   if (devices.redirectedOutput) devices.redirectedOutput->flush();
-  undo.runAll();
+  // The terminal keeps its own undo list of every change it made.
+  if (devices.terminal) devices.terminal->restore();
 
   // A termination signal that came while the run was busy is acted on now.
   if (endingSignal == 0) endingSignal = Terminal::pendingSignal();
