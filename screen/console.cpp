@@ -3,6 +3,7 @@
 #include "screen/console.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <string>
 
@@ -25,7 +26,15 @@ int cellOf(int row, int column) { return TextScreen::cellAt(column - 1, row - 1)
 
 int nextTabColumn(int column) { return ((column - 1) / kTabWidth + 1) * kTabWidth + 1; }
 
+constexpr std::array<bool, 256> kActsWhenPrinted = [] {
+  std::array<bool, 256> acts{};
+  for (int code : {7, 9, 10, 11, 12, 13, 28, 29, 30, 31}) acts[static_cast<std::size_t>(code)] = true;
+  return acts;
+}();
+
 }  // namespace
+
+bool actsWhenPrinted(std::uint8_t byte) { return kActsWhenPrinted[byte]; }
 
 Console::Console(TextScreen& screen, Display& display, KeySource& keys, ByteSink* redirectedOutput)
     : screen_(screen), display_(display), keys_(keys), out_(redirectedOutput) {}
@@ -181,7 +190,27 @@ void Console::printRedirected(std::uint8_t byte) {
 }
 
 void Console::printText(const ByteString& text) {
-  for (char c : text) printChar(static_cast<std::uint8_t>(c));
+  if (out_ != nullptr) {
+    for (char c : text) printRedirected(static_cast<std::uint8_t>(c));
+    return;
+  }
+  // Glyphs go into the row a stretch at a time, up to its last column; the
+  // codes that act, and the wrap to the next row, take the long way.
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto byte = static_cast<std::uint8_t>(text[i]);
+    if (actsWhenPrinted(byte) || column_ == kPendingWrapColumn) {
+      printChar(byte);
+      ++i;
+      continue;
+    }
+    int cell = cellOf(row_, column_);
+    for (; i < text.size() && column_ <= kScreenColumns; ++i, ++column_, ++cell) {
+      const auto glyph = static_cast<std::uint8_t>(text[i]);
+      if (actsWhenPrinted(glyph)) break;
+      screen_.setCell(cell, glyph, attribute_);
+    }
+  }
 }
 
 void Console::applyFitRule(std::size_t length) {

@@ -14,6 +14,10 @@ namespace quarnel {
 
 using ByteString = std::string;
 
+// The printing codes that move the cursor, clear or beep instead of showing
+// a glyph: 7, 9-13 and 28-31.
+bool actsWhenPrinted(std::uint8_t byte);
+
 class Console {
  public:
   // `redirectedOutput` is set when standard output is not the terminal:

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <array>
 #include <string>
 #include <vector>
 
@@ -25,14 +24,21 @@ constexpr int kExtensionColumns = 4;  // the "." and three characters
 constexpr std::string_view kDirectoryMark = "<DIR> ";
 constexpr std::string_view kFileMark = "      ";
 
-// The printing codes that would move the cursor, clear or beep instead of
-// showing a glyph; in a name they are shown as "?" so the layout holds.
-constexpr std::string_view kActingCodes = "\x07\x09\x0A\x0B\x0C\x0D\x1C\x1D\x1E\x1F";
-
+// A matching entry; its name lies in the listing's one buffer of names, so
+// that a directory of many thousands of images costs no string per entry.
 struct Entry {
-  ByteString shown;    // the name as on disk, in program bytes
-  ByteString sortKey;  // the name folded to one case, made once for the sort
+  std::uint64_t sortPrefix = 0;  // the first eight bytes of the name folded to one case
+  std::size_t offset = 0;        // where the name, in program bytes, starts in the buffer
+  std::size_t length = 0;
   bool isDirectory = false;
+};
+
+struct MatchingEntries {
+  ByteString names;
+  std::vector<Entry> entries;
+  std::string_view nameOf(const Entry& entry) const {
+    return std::string_view(names).substr(entry.offset, entry.length);
+  }
 };
 
 // A name splits at its first "." into the name proper and the extension.
@@ -43,19 +49,24 @@ struct NameParts {
 };
 
 NameParts splitAtDot(std::string_view name) {
-  const auto dot = name.find('.');
-  if (dot == std::string_view::npos) return {name, {}, false};
+  // A plain loop: names are short, and a library search costs more to start.
+  std::size_t dot = 0;
+  while (dot < name.size() && name[dot] != '.') ++dot;
+  if (dot == name.size()) return {name, {}, false};
   return {name.substr(0, dot), name.substr(dot + 1), true};
 }
 
 // A byte of a part, folded to lower case, or kPadding past its end.
 constexpr int kPadding = -1;
-int foldedAt(std::string_view part, std::size_t i) {
-  if (i >= part.size()) return kPadding;
-  const auto byte = static_cast<unsigned char>(part[i]);
-  return byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte;
+unsigned char foldedByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
 }
 
+int foldedAt(std::string_view part, std::size_t i) {
+  if (i >= part.size()) return kPadding;
+  return foldedByte(part[i]);
+}
 // One part against its pattern, position by position, the shorter padded
 // as on the PC: "?" takes any character or the padding, "*" takes the rest
 // of the part (anything after it in the pattern is ignored), and any other
@@ -71,100 +82,105 @@ bool partMatches(std::string_view pattern, std::string_view part) {
   return true;
 }
 
-constexpr std::array<bool, 256> kActsWhenPrinted = [] {
-  std::array<bool, 256> acts{};
-  for (char code : kActingCodes) acts[static_cast<unsigned char>(code)] = true;
-  return acts;
-}();
+// In a name the printing codes that act are shown as "?", so that a name
+// cannot break the layout.
+void makeShowable(ByteString& bytes) {
+  for (char& byte : bytes)
+    if (actsWhenPrinted(static_cast<std::uint8_t>(byte))) byte = '?';
+}
 
 ByteString showable(std::string_view bytes) {
   ByteString out(bytes);
-  for (char& byte : out)
-    if (kActsWhenPrinted[static_cast<unsigned char>(byte)]) byte = '?';
+  makeShowable(out);
   return out;
 }
 
-// The first eight bytes of a key, the first byte highest, so that numbers
-// compare as the bytes do; a shorter key is padded with zero bytes.
-std::uint64_t keyPrefix(std::string_view key) {
+// The first eight bytes of a name folded to one case, the first byte
+// highest, so that numbers compare as the folded bytes do; a shorter name is
+// padded with zero bytes.
+std::uint64_t foldedPrefix(std::string_view name) {
   std::uint64_t prefix = 0;
-  for (std::size_t i = 0; i < 8; ++i)
-    prefix = (prefix << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0U);
+  for (std::size_t i = 0; i < 8; ++i) prefix = (prefix << 8) | (i < name.size() ? foldedByte(name[i]) : 0U);
   return prefix;
+}
+
+// By name regardless of case, then, for names that differ only in case, by
+// their bytes.
+bool sortsBefore(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const unsigned char x = foldedByte(a[i]);
+    const unsigned char y = foldedByte(b[i]);
+    if (x != y) return x < y;
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
 }
 
 // Ordinary files and directories, followed through symbolic links; FIFOs,
 // devices, sockets and dangling links are no images and are not listed.
-std::vector<Entry> readMatchingEntries(const std::string& directory, const ByteString& pattern) {
+MatchingEntries readMatchingEntries(const std::string& directory, const ByteString& pattern) {
   DIR* dir = ::opendir(directory.c_str());
   if (dir == nullptr) raise(err::FileNotFound);
-  std::vector<Entry> entries;
-  while (const dirent* found = ::readdir(dir)) {
-    const std::string name = found->d_name;
+  MatchingEntries found;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
     if (name.front() == '.') continue;  // hidden, and "." and ".."
-    ByteString shown = cp437::utf8NameToBytes(name);
-    if (!matchesPattern(pattern, shown)) continue;
+    const std::size_t offset = found.names.size();
+    cp437::appendUtf8NameAsBytes(found.names, name);
+    const std::string_view shown = std::string_view(found.names).substr(offset);
     // The directory itself tells the type of most entries; only links and
     // file systems that do not say need a look at the entry.
-    bool isDirectory = found->d_type == DT_DIR;
-    if (found->d_type != DT_REG && found->d_type != DT_DIR) {
+    bool isDirectory = entry->d_type == DT_DIR;
+    bool listed = matchesPattern(pattern, shown);
+    if (listed && entry->d_type != DT_REG && entry->d_type != DT_DIR) {
       struct stat info {};
-      if (::fstatat(::dirfd(dir), name.c_str(), &info, 0) != 0) continue;
-      if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) continue;
-      isDirectory = S_ISDIR(info.st_mode);
+      const bool looked = ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0;
+      listed = looked && (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode));
+      isDirectory = looked && S_ISDIR(info.st_mode);
     }
-    ByteString sortKey = foldNameCase(shown);
-    entries.push_back({std::move(shown), std::move(sortKey), isDirectory});
+    if (!listed) {
+      found.names.resize(offset);
+      continue;
+    }
+    found.entries.push_back({foldedPrefix(shown), offset, shown.size(), isDirectory});
   }
   ::closedir(dir);
   // The system yields the entries in no useful order; show them by name.
-  // The first eight bytes of each key as one number decide most comparisons
-  // without touching the names themselves.
-  struct SortItem {
-    std::uint64_t prefix;
-    std::size_t index;
-  };
-  std::vector<SortItem> order(entries.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = {keyPrefix(entries[i].sortKey), i};
-  std::sort(order.begin(), order.end(), [&entries](const SortItem& a, const SortItem& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    const Entry& x = entries[a.index];
-    const Entry& y = entries[b.index];
-    const int byKey = x.sortKey.compare(y.sortKey);
-    return byKey != 0 ? byKey < 0 : x.shown < y.shown;
+  // The folded prefix decides most comparisons without touching the names.
+  std::sort(found.entries.begin(), found.entries.end(), [&found](const Entry& a, const Entry& b) {
+    if (a.sortPrefix != b.sortPrefix) return a.sortPrefix < b.sortPrefix;
+    return sortsBefore(found.nameOf(a), found.nameOf(b));
   });
-  std::vector<Entry> sorted;
-  sorted.reserve(entries.size());
-  for (const SortItem& item : order) sorted.push_back(std::move(entries[item.index]));
-  return sorted;
+  return found;
 }
 
-// The text of one entry: the name in 8 columns and the extension in 4 when
-// it fits that form, otherwise the whole name; then the mark, the whole
-// padded to a multiple of 18 columns.
-ByteString entryText(const Entry& entry) {
-  const NameParts parts = splitAtDot(entry.shown);
-  ByteString name;
+// The text of one entry, into `text`: the name in 8 columns and the
+// extension in 4 when it fits that form, otherwise the whole name; then the
+// mark, the whole padded to a multiple of 18 columns.
+void entryText(std::string_view shown, bool isDirectory, ByteString& text) {
+  const NameParts parts = splitAtDot(shown);
   if (parts.base.size() <= kNameColumns && parts.extension.size() < kExtensionColumns) {
-    name = parts.base;
-    name.resize(kNameColumns, ' ');
+    text.assign(parts.base);
+    text.resize(kNameColumns, ' ');
     if (parts.hasDot) {
-      name += '.';
-      name += parts.extension;
+      text += '.';
+      text += parts.extension;
     }
-    name.resize(kNameColumns + kExtensionColumns, ' ');
+    text.resize(kNameColumns + kExtensionColumns, ' ');
   } else {
-    name = entry.shown;
+    text.assign(shown);
   }
   const std::size_t markColumns = kDirectoryMark.size();
-  const std::size_t width = (name.size() + markColumns + kEntryColumns - 1) / kEntryColumns * kEntryColumns;
-  name.resize(width - markColumns, ' ');
-  name += entry.isDirectory ? kDirectoryMark : kFileMark;
-  return showable(name);
+  const std::size_t width = (text.size() + markColumns + kEntryColumns - 1) / kEntryColumns * kEntryColumns;
+  text.resize(width - markColumns, ' ');
+  text += isDirectory ? kDirectoryMark : kFileMark;
+  makeShowable(text);
 }
 
-void printEntry(Console& console, const Entry& entry) {
-  const ByteString text = entryText(entry);
+// `text` is the caller's, kept from entry to entry.
+void printEntry(Console& console, const MatchingEntries& found, const Entry& entry, ByteString& text) {
+  entryText(found.nameOf(entry), entry.isDirectory, text);
   const int width = static_cast<int>(text.size());
   auto column = [&] { return console.cursorColumn() - 1; };
   // A wide entry starts a line of its own rather than break over the edge.
@@ -200,9 +216,10 @@ void listMatchingFiles(Console& console, const ByteString& pattern, const DiskSp
   console.printText(showable(cp437::utf8NameToBytes(checked.directory)));
   console.endLine();
 
-  const std::vector<Entry> entries = readMatchingEntries(checked.directory, checked.lastPart);
-  if (entries.empty()) raise(err::FileNotFound);
-  for (const auto& entry : entries) printEntry(console, entry);
+  const MatchingEntries found = readMatchingEntries(checked.directory, checked.lastPart);
+  if (found.entries.empty()) raise(err::FileNotFound);
+  ByteString text;
+  for (const Entry& entry : found.entries) printEntry(console, found, entry, text);
   console.endLine();
 
   printFreeSpace(console, space.bytesFree(checked.directory));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "runtime/run_error.h"
@@ -99,6 +100,34 @@ TEST(Console, PrintedCellsTakeTheCurrentAttributeAndLeaveTheRestAlone) {
   EXPECT_EQ(rowText(rig.screen, 3, 4, 7), "CabC");
   EXPECT_EQ(attributeAt(rig.screen, 3, 5), 0x4F);
   EXPECT_EQ(attributeAt(rig.screen, 3, 7), 0x1E);
+}
+
+// Printing a text writes its glyphs a row at a time; it must leave exactly
+// what printing the same bytes one by one leaves: cells, cursor, scrolling.
+TEST(Console, PrintTextActsLikeItsBytesPrintedOneByOne) {
+  std::mt19937 random(7);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same texts every run
+  const std::string acting = "\x07\x09\x0A\x0B\x0C\x0D\x1C\x1D\x1E\x1F";
+  for (int round = 0; round < 300; ++round) {
+    std::string text(random() % 400, 'x');
+    for (char& byte : text) {
+      const unsigned pick = random() % 16;
+      byte = pick == 0 ? acting[random() % acting.size()] : static_cast<char>(random() % 256);
+    }
+    const int row = 1 + static_cast<int>(random() % 25);
+    const int column = 1 + static_cast<int>(random() % 80);
+    Rig whole;
+    Rig byByte;
+    for (Rig* rig : {&whole, &byByte}) {
+      paintRows(rig->screen, 0x1E);
+      rig->console.setColours(14, 1);
+      rig->console.moveCursor(row, column);
+    }
+    whole.console.printText(text);
+    for (char byte : text) byByte.console.printChar(static_cast<std::uint8_t>(byte));
+    ASSERT_TRUE(whole.screen == byByte.screen) << "round " << round;
+    ASSERT_EQ(whole.console.cursorRow(), byByte.console.cursorRow()) << "round " << round;
+    ASSERT_EQ(whole.console.cursorColumn(), byByte.console.cursorColumn()) << "round " << round;
+  }
 }
 
 TEST(Console, FitRuleOfPrintTextAndEndLine) {
