@@ -1,43 +1,41 @@
-// The run-length coder of the tile grid.
+// The run-length coder of the tile grid, and its portable form.
 #include "board/tile_coding.h"
 
-#include <cstddef>
+#include "board/coding_ways.h"
+#include "board/vector_support.h"
 
 namespace quarnel {
 namespace {
 
-char* appendRun(char* to, int count, Tile tile) {
-  to[0] = byteChar(static_cast<std::uint8_t>(count));
-  to[1] = byteChar(tile.element);
-  to[2] = byteChar(tile.colour);
-  return to + kTileRunLength;
-}
+struct PortableSteps {
+  static void markRunStarts(const Tile* tiles, run_coder::RunStarts& starts) {
+    starts.fill(0);
+    starts[0] = 1;
+    for (int i = 1; i < kTileCount; ++i) {
+      const std::uint64_t start = tiles[i] == tiles[i - 1] ? 0 : 1;
+      starts[static_cast<std::size_t>(i / run_coder::kWordTiles)] |= start << (i % run_coder::kWordTiles);
+    }
+  }
+
+  static char* appendRunsOfOne(char* to, const Tile* tiles) {
+    for (int i = 0; i < run_coder::kGroup; ++i) to = run_coder::appendRun(to, 1, tiles[i]);
+    return to;
+  }
+};
 
 }  // namespace
 
-ByteString codeTiles(const TileGrid& tiles, bool noCompression) {
-  // Room for the worst case, one run per tile, cut to the runs written at
-  // the end; the runs go straight into it.
-  ByteString data(static_cast<std::size_t>(kTileCount * kTileRunLength), '\0');
-  char* const start = data.data();
-  char* end = start;
+char* codeRunsPortable(const TileGrid& grid, bool noCompression, run_coder::RunBuffer& runs) {
+  return run_coder::codeRuns<PortableSteps>(grid.data(), noCompression, runs);
+}
 
-  // Tile 1 always starts a run.
-  auto current = tiles.begin();
-  Tile previous = *current;
-  int count = 1;
-  for (++current; current != tiles.end(); ++current) {
-    if (*current == previous && count < kMaxRunCount && !noCompression) {
-      ++count;
-      continue;
-    }
-    end = appendRun(end, count, previous);
-    previous = *current;
-    count = 1;
-  }
-  end = appendRun(end, count, previous);
-  data.resize(static_cast<std::size_t>(end - start));
-  return data;
+ByteString codeTiles(const TileGrid& grid, bool noCompression) {
+  // The runs go to a buffer on the stack first; only those written are
+  // copied out.
+  run_coder::RunBuffer runs;
+  char* const end = vectorInstructionsAvailable() ? codeRunsByVectors(grid, noCompression, runs)
+                                                  : codeRunsPortable(grid, noCompression, runs);
+  return ByteString(runs.data(), end);
 }
 
 }  // namespace quarnel

@@ -13,6 +13,6 @@ inline constexpr int kMaxRunCount = 255;
 
 // The runs for tiles 1-1500 in order, one stream across row ends. With
 // `noCompression` every tile is a run of its own.
-ByteString codeTiles(const TileGrid& tiles, bool noCompression);
+ByteString codeTiles(const TileGrid& grid, bool noCompression);
 
 }  // namespace quarnel
