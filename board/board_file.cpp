@@ -51,7 +51,9 @@ ByteString buildTrailerBlock(SmileyCell smiley) {
   appendZeros(block, 9);
   appendZeros(block, 8);
   appendZeros(block, 8);
-  block += repeatBytes(kTrailerPatternCopies, kTrailerPattern);
+  // The same 33 bytes for every board, repeated once.
+  static const ByteString trailerFill = repeatBytes(kTrailerPatternCopies, kTrailerPattern);
+  block += trailerFill;
   appendZeros(block, 1);
   return block;
 }
