@@ -42,6 +42,9 @@ void BenchDirectory::addImageNames(int count) const {
     }
     ::close(fd);
   }
+  // Thousands of new entries wait in the file system's journal; written out
+  // now, they do not slow the board files that later figures write.
+  ::sync();
 }
 
 const BenchDirectory& imageNameDirectory(int count) {

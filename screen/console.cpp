@@ -3,7 +3,6 @@
 #include "screen/console.h"
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <string>
 
@@ -26,15 +25,8 @@ int cellOf(int row, int column) { return TextScreen::cellAt(column - 1, row - 1)
 
 int nextTabColumn(int column) { return ((column - 1) / kTabWidth + 1) * kTabWidth + 1; }
 
-constexpr std::array<bool, 256> kActsWhenPrinted = [] {
-  std::array<bool, 256> acts{};
-  for (int code : {7, 9, 10, 11, 12, 13, 28, 29, 30, 31}) acts[static_cast<std::size_t>(code)] = true;
-  return acts;
-}();
-
 }  // namespace
 
-bool actsWhenPrinted(std::uint8_t byte) { return kActsWhenPrinted[byte]; }
 
 Console::Console(TextScreen& screen, Display& display, KeySource& keys, ByteSink* redirectedOutput)
     : screen_(screen), display_(display), keys_(keys), out_(redirectedOutput) {}

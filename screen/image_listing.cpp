@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,15 @@ constexpr std::string_view kFileMark = "      ";
 // that a directory of many thousands of images costs no string per entry.
 struct Entry {
   std::uint64_t sortPrefix = 0;  // the first eight bytes of the name folded to one case
-  std::size_t offset = 0;        // where the name, in program bytes, starts in the buffer
-  std::size_t length = 0;
+  std::uint32_t offset = 0;      // where the name, in program bytes, starts in the buffer
+  std::uint16_t length = 0;      // a name has at most 255 bytes
   bool isDirectory = false;
 };
+// Small, since the sort moves them about.
+static_assert(sizeof(Entry) == 16);
+
+// The buffer of names may hold up to 4 GiB.
+constexpr std::size_t kMostNameBytes = UINT32_MAX;
 
 struct MatchingEntries {
   ByteString names;
@@ -120,10 +126,11 @@ bool sortsBefore(std::string_view a, std::string_view b) {
 // Ordinary files and directories, followed through symbolic links; FIFOs,
 // devices, sockets and dangling links are no images and are not listed.
 MatchingEntries readMatchingEntries(const std::string& directory, const ByteString& pattern) {
-  DIR* dir = ::opendir(directory.c_str());
+  // Closed on every way out, a failure to allocate included.
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(directory.c_str()), ::closedir);
   if (dir == nullptr) raise(err::FileNotFound);
   MatchingEntries found;
-  while (const dirent* entry = ::readdir(dir)) {
+  while (const dirent* entry = ::readdir(dir.get())) {
     const std::string_view name = entry->d_name;
     if (name.front() == '.') continue;  // hidden, and "." and ".."
     const std::size_t offset = found.names.size();
@@ -135,7 +142,7 @@ MatchingEntries readMatchingEntries(const std::string& directory, const ByteStri
     bool listed = matchesPattern(pattern, shown);
     if (listed && entry->d_type != DT_REG && entry->d_type != DT_DIR) {
       struct stat info {};
-      const bool looked = ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0;
+      const bool looked = ::fstatat(::dirfd(dir.get()), entry->d_name, &info, 0) == 0;
       listed = looked && (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode));
       isDirectory = looked && S_ISDIR(info.st_mode);
     }
@@ -143,9 +150,10 @@ MatchingEntries readMatchingEntries(const std::string& directory, const ByteStri
       found.names.resize(offset);
       continue;
     }
-    found.entries.push_back({foldedPrefix(shown), offset, shown.size(), isDirectory});
+    if (found.names.size() > kMostNameBytes) raise(err::OutOfMemory);
+    found.entries.push_back({foldedPrefix(shown), static_cast<std::uint32_t>(offset),
+                             static_cast<std::uint16_t>(shown.size()), isDirectory});
   }
-  ::closedir(dir);
   // The system yields the entries in no useful order; show them by name.
   // The folded prefix decides most comparisons without touching the names.
   std::sort(found.entries.begin(), found.entries.end(), [&found](const Entry& a, const Entry& b) {
