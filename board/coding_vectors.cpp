@@ -1,4 +1,4 @@
-// The run coder with x86 vector instructions (AVX2): run starts marked 16
+// The run coder with x86 vector instructions (AVX2): run starts marked 32
 // tiles at a time, and eight runs of one written with two byte shuffles.
 #include "board/coding_ways.h"
 #include "board/vector_target.h"
