@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -123,6 +124,30 @@ bool sortsBefore(std::string_view a, std::string_view b) {
   return a < b;
 }
 
+// By the folded prefix first, with a radix sort (a byte at a time from the
+// last, stable, skipping bytes where all entries agree), which a directory
+// of many thousands of names sorts in a few passes without a comparison;
+// then each run of equal prefixes by the whole name.
+void sortByName(MatchingEntries& found) {
+  std::vector<Entry>& entries = found.entries;
+  std::vector<Entry> sorted(entries.size());
+  for (int shift = 0; shift < 64; shift += 8) {
+    std::array<std::size_t, 257> start{};
+    for (const Entry& entry : entries) ++start[(entry.sortPrefix >> shift & 0xFF) + 1];
+    if (std::find(start.begin(), start.end(), entries.size()) != start.end()) continue;
+    for (std::size_t digit = 1; digit < start.size(); ++digit) start[digit] += start[digit - 1];
+    for (const Entry& entry : entries) sorted[start[entry.sortPrefix >> shift & 0xFF]++] = entry;
+    entries.swap(sorted);
+  }
+  auto byWholeName = [&found](const Entry& a, const Entry& b) { return sortsBefore(found.nameOf(a), found.nameOf(b)); };
+  for (auto first = entries.begin(); first != entries.end();) {
+    auto last = first + 1;
+    while (last != entries.end() && last->sortPrefix == first->sortPrefix) ++last;
+    if (last - first > 1) std::sort(first, last, byWholeName);
+    first = last;
+  }
+}
+
 // Ordinary files and directories, followed through symbolic links; FIFOs,
 // devices, sockets and dangling links are no images and are not listed.
 MatchingEntries readMatchingEntries(const std::string& directory, const ByteString& pattern) {
@@ -155,11 +180,7 @@ MatchingEntries readMatchingEntries(const std::string& directory, const ByteStri
                              static_cast<std::uint16_t>(shown.size()), isDirectory});
   }
   // The system yields the entries in no useful order; show them by name.
-  // The folded prefix decides most comparisons without touching the names.
-  std::sort(found.entries.begin(), found.entries.end(), [&found](const Entry& a, const Entry& b) {
-    if (a.sortPrefix != b.sortPrefix) return a.sortPrefix < b.sortPrefix;
-    return sortsBefore(found.nameOf(a), found.nameOf(b));
-  });
+  sortByName(found);
   return found;
 }
 

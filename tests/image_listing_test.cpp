@@ -5,12 +5,19 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "runtime/run_error.h"
+#include "screen/cp437.h"
+#include "screen/file_name.h"
 #include "support/scripted_devices.h"
 #include "support/temp_dir.h"
 
@@ -215,6 +222,50 @@ TEST_F(ImageListing, RedirectedOutputGetsTheSameLines) {
   Console redirected(screen_, display_, keys_, &out);
   listMatchingFiles(redirected, "*.bsv", FixedDiskSpace(99));
   EXPECT_EQ(out.text, root_.string() + "\r\nA       .BSV      LEVEL2  .BSV      \r\n 99 Bytes free\r\n");
+}
+
+// Many names, with shared beginnings, both cases and letters beyond ASCII,
+// come out in the order of a plain sort: by the name folded to lower case,
+// then by the bytes.
+TEST_F(ImageListing, ManyNamesComeOutInOrder) {
+  std::mt19937 random(1234);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same names every run
+  const std::vector<std::string> letters = {"a", "A", "b", "B", "z", "Z", "0", "9", "_", "\xC3\xA9", "\xC3\x84"};
+  std::set<std::string> made;
+  while (made.size() < 300) {
+    std::string name = made.empty() || random() % 3 != 0 ? "" : *std::next(made.begin(), random() % made.size());
+    name = name.substr(0, name.find('.'));
+    while (name.size() < 8 && (name.empty() || random() % 4 != 0)) {
+      const std::string& letter = letters[random() % letters.size()];
+      if (name.size() + letter.size() > 8) break;
+      name += letter;
+    }
+    made.insert(name + ".bsv");
+  }
+  std::vector<ByteString> expected;
+  for (const std::string& name : made) {
+    dir_.write(name, "");
+    expected.push_back(cp437::utf8NameToBytes(name.substr(0, name.find('.'))));
+  }
+  std::sort(expected.begin(), expected.end(), [](const ByteString& a, const ByteString& b) {
+    const ByteString x = foldNameCase(a);
+    const ByteString y = foldNameCase(b);
+    return x != y ? x < y : a < b;
+  });
+
+  testing::StringSink out;
+  Console redirected(screen_, display_, keys_, &out);
+  listMatchingFiles(redirected, "*.BSV", FixedDiskSpace(1));
+  std::vector<ByteString> shown;
+  std::istringstream lines(out.text);
+  std::string line;
+  std::getline(lines, line);  // the directory
+  while (std::getline(lines, line) && line.find("Bytes free") == std::string::npos) {
+    for (std::size_t at = 0; at + 18 <= line.size(); at += 18) {
+      const std::string name = line.substr(at, 8);  // the name in 8 columns, then ".bsv"
+      shown.push_back(name.substr(0, name.find(' ')));
+    }
+  }
+  EXPECT_EQ(shown, expected);
 }
 
 TEST(ListingPattern, MatchesNameAndExtensionSeparately) {
