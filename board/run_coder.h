@@ -2,7 +2,6 @@
 // form; each form brings the two steps that its instructions do best.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>

@@ -129,8 +129,7 @@ std::string findOnDisk(const std::string& directory, const ByteString& part) {
 
 ByteString foldNameCase(std::string_view bytes) {
   ByteString folded(bytes);
-  for (char& byte : folded)
-    if (byte >= 'A' && byte <= 'Z') byte = static_cast<char>(byte - 'A' + 'a');
+  for (char& byte : folded) byte = static_cast<char>(foldNameByte(byte));
   return folded;
 }
 

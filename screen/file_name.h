@@ -45,5 +45,10 @@ std::string checkFileName(const ByteString& name, NameUse use);
 
 // A-Z taken as a-z, every other byte unchanged: how names are compared.
 ByteString foldNameCase(std::string_view bytes);
+// The same for one byte, for comparisons that fold as they go.
+constexpr unsigned char foldNameByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
+}
 
 }  // namespace quarnel
