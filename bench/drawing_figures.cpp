@@ -16,7 +16,7 @@
 #include "bench/bench_screens.h"
 #include "screen/console.h"
 #include "screen/cp437.h"
-#include "screen/image_listing.h"
+#include "files/image_listing.h"
 #include "screen/terminal/terminal_display.h"
 
 namespace quarnel::bench {

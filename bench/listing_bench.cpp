@@ -8,7 +8,7 @@
 #include "bench/bench_devices.h"
 #include "bench/bench_directory.h"
 #include "screen/console.h"
-#include "screen/image_listing.h"
+#include "files/image_listing.h"
 
 namespace quarnel::bench {
 namespace {

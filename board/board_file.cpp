@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "board/tile_coding.h"
-#include "runtime/run_error.h"
+#include "core/run_error.h"
 
 namespace quarnel {
 namespace {

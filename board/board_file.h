@@ -3,7 +3,7 @@
 #pragma once
 
 #include "board/board_scan.h"
-#include "board/byte_string.h"
+#include "core/byte_string.h"
 
 namespace quarnel {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "board/byte_string.h"
+#include "core/byte_string.h"
 #include "board/tile.h"
 #include "board/tile_coding.h"
 

@@ -1,7 +1,7 @@
 // Run-length coding of the tile grid into the tile data of the board file.
 #pragma once
 
-#include "board/byte_string.h"
+#include "core/byte_string.h"
 #include "board/tile.h"
 
 namespace quarnel {

@@ -8,9 +8,9 @@
 #include "board/board_scan.h"
 #include "board/tile_coding.h"
 #include "flow/run_names.h"
-#include "runtime/call_sites.h"
-#include "screen/image_listing.h"
-#include "screen/screen_image.h"
+#include "core/call_sites.h"
+#include "files/image_listing.h"
+#include "files/screen_image.h"
 
 namespace quarnel {
 namespace {

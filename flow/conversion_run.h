@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "runtime/output_files.h"
+#include "files/output_files.h"
 #include "screen/console.h"
 
 namespace quarnel {

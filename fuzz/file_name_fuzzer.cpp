@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "runtime/run_error.h"
+#include "core/run_error.h"
 #include "screen/cp437.h"
-#include "screen/file_name.h"
+#include "files/file_name.h"
 
 namespace quarnel {
 namespace {

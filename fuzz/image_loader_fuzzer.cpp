@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "runtime/run_error.h"
-#include "screen/screen_image.h"
+#include "core/run_error.h"
+#include "files/screen_image.h"
 
 namespace quarnel {
 namespace {

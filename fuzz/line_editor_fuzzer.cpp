@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "runtime/run_error.h"
+#include "core/run_error.h"
 #include "screen/console.h"
 #include "screen/line_editor.h"
 

@@ -6,7 +6,7 @@
 #include <climits>
 #include <string>
 
-#include "runtime/run_error.h"
+#include "core/run_error.h"
 #include "screen/line_editor.h"
 
 namespace quarnel {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "runtime/run_error.h"
+#include "core/run_error.h"
 
 namespace quarnel {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/run_error.h"
+#include "core/run_error.h"
 #include "screen/text_screen.h"
 
 namespace quarnel {

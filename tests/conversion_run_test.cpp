@@ -7,8 +7,8 @@
 #include <string>
 
 #include "board/board_file.h"
-#include "runtime/call_sites.h"
-#include "runtime/run_error.h"
+#include "core/call_sites.h"
+#include "core/run_error.h"
 #include "support/scripted_devices.h"
 #include "support/screen_files.h"
 #include "support/temp_dir.h"

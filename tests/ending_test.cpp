@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "runtime/call_sites.h"
-#include "runtime/ending.h"
+#include "core/call_sites.h"
+#include "flow/ending.h"
 #include "screen/console.h"
 #include "support/scripted_devices.h"
 #include "support/temp_dir.h"

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "runtime/call_sites.h"
-#include "runtime/ending.h"
-#include "runtime/error_report.h"
-#include "runtime/message_catalogue.h"
+#include "core/call_sites.h"
+#include "flow/ending.h"
+#include "core/error_report.h"
+#include "core/message_catalogue.h"
 #include "screen/console.h"
 #include "support/scripted_devices.h"
 

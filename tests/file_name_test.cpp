@@ -1,6 +1,6 @@
 // The file name check: refused names with their error numbers, and which
 // file on disk a name stands for.
-#include "screen/file_name.h"
+#include "files/file_name.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/run_error.h"
+#include "core/run_error.h"
 #include "support/temp_dir.h"
 
 namespace quarnel {

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/run_error.h"
+#include "core/run_error.h"
 #include "screen/cp437.h"
-#include "screen/file_name.h"
-#include "screen/screen_image.h"
+#include "files/file_name.h"
+#include "files/screen_image.h"
 #include "screen/terminal/key_decoder.h"
 #include "support/pty_terminal.h"
 #include "support/screen_files.h"

@@ -1,6 +1,6 @@
 // The image listing: the directory line, the entries four to a line, the
 // free-space line, and which names match, read back from the text screen.
-#include "screen/image_listing.h"
+#include "files/image_listing.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/run_error.h"
+#include "core/run_error.h"
 #include "screen/cp437.h"
-#include "screen/file_name.h"
+#include "files/file_name.h"
 #include "support/scripted_devices.h"
 #include "support/temp_dir.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/run_error.h"
+#include "core/run_error.h"
 #include "support/scripted_devices.h"
 
 namespace quarnel {

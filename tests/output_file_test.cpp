@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/output_files.h"
-#include "runtime/run_error.h"
+#include "files/output_files.h"
+#include "core/run_error.h"
 #include "support/temp_dir.h"
 
 namespace quarnel {

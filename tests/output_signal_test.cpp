@@ -9,7 +9,7 @@
 
 #include <filesystem>
 
-#include "runtime/output_files.h"
+#include "files/output_files.h"
 #include "support/temp_dir.h"
 
 namespace quarnel {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/run_error.h"
+#include "core/run_error.h"
 #include "screen/console.h"
 #include "support/scripted_devices.h"
 #include "support/temp_dir.h"

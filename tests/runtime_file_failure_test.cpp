@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <string>
 
-#include "runtime/file_failure.h"
+#include "files/file_failure.h"
 
 namespace quarnel {
 namespace {

@@ -1,6 +1,6 @@
 // The image loader: where the data of a screen image file lands, what stays
 // untouched, and how short, missing or unusual files fail.
-#include "screen/screen_image.h"
+#include "files/screen_image.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/run_error.h"
+#include "core/run_error.h"
 #include "support/screen_files.h"
 #include "support/temp_dir.h"
 

@@ -9,7 +9,7 @@
 
 #include <cerrno>
 
-#include "runtime/run_error.h"
+#include "core/run_error.h"
 #include "screen/terminal/terminal_signals.h"
 
 namespace quarnel {

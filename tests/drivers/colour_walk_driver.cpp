@@ -1,6 +1,6 @@
 // A stand-in program for the colour change test: takes over the terminal and
 // shows frame 0 of the attribute walk; "n" shows frame 1, "q" ends.
-#include "runtime/run_error.h"
+#include "core/run_error.h"
 #include "screen/terminal/terminal.h"
 #include "tests/drivers/colour_walk.h"
 

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "runtime/run_error.h"
+#include "core/run_error.h"
 #include "screen/terminal/terminal.h"
 #include "screen/text_screen.h"
 

@@ -3,8 +3,8 @@
 
 #include <stdexcept>
 
-#include "runtime/run_error.h"
-#include "screen/screen_image.h"
+#include "core/run_error.h"
+#include "files/screen_image.h"
 #include "support/temp_dir.h"
 
 namespace quarnel::testing {

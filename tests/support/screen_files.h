@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/error_code.h"
+#include "core/error_code.h"
 #include "screen/text_screen.h"
 
 namespace quarnel::testing {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "runtime/error_code.h"
-#include "runtime/run_error.h"
+#include "core/error_code.h"
+#include "core/run_error.h"
 
 namespace quarnel {
 

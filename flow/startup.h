@@ -1,7 +1,7 @@
 // The start-up steps that do not concern the terminal itself.
 #pragma once
 
-#include "runtime/ending.h"
+#include "flow/ending.h"
 
 namespace quarnel {
 

@@ -1,5 +1,5 @@
 // Start-up: which of the standard streams a person is behind.
-#include "runtime/startup.h"
+#include "flow/startup.h"
 
 #include <unistd.h>
 

@@ -2,7 +2,7 @@
 // program's error numbers, for each kind of step on an output file.
 #pragma once
 
-#include "runtime/error_code.h"
+#include "core/error_code.h"
 
 namespace quarnel {
 

@@ -4,7 +4,7 @@
 // byte names the phase, the low byte the step within it.
 #pragma once
 
-#include "runtime/run_error.h"
+#include "core/run_error.h"
 
 namespace quarnel::site {
 

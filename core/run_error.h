@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <exception>
 
-#include "runtime/error_code.h"
+#include "core/error_code.h"
 
 namespace quarnel {
 

@@ -1,7 +1,7 @@
 // Builds the report lines from the message catalogue.
-#include "runtime/error_report.h"
+#include "core/error_report.h"
 
-#include "runtime/message_catalogue.h"
+#include "core/message_catalogue.h"
 
 namespace quarnel {
 namespace {

@@ -1,5 +1,5 @@
 // The current directory and free space, from the POSIX calls.
-#include "screen/file_system.h"
+#include "files/file_system.h"
 
 #include <sys/statvfs.h>
 #include <unistd.h>

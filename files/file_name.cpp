@@ -1,6 +1,6 @@
 // The file name check: refuses names that no file may have, and finds on the
 // case-telling UTF-8 file system the file that a name stands for.
-#include "screen/file_name.h"
+#include "files/file_name.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -11,9 +11,9 @@
 #include <optional>
 #include <vector>
 
-#include "runtime/run_error.h"
+#include "core/run_error.h"
 #include "screen/cp437.h"
-#include "screen/file_system.h"
+#include "files/file_system.h"
 
 namespace quarnel {
 namespace {

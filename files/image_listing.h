@@ -3,7 +3,7 @@
 #pragma once
 
 #include "screen/console.h"
-#include "screen/file_system.h"
+#include "files/file_system.h"
 
 namespace quarnel {
 

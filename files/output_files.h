@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "runtime/error_code.h"
+#include "core/error_code.h"
 
 namespace quarnel {
 

@@ -1,6 +1,6 @@
 // The message catalogue as one table, in the order a reader looks it up:
 // the numbered errors, then the notices, internal, start-up and fatal texts.
-#include "runtime/message_catalogue.h"
+#include "core/message_catalogue.h"
 
 #include <algorithm>
 #include <array>

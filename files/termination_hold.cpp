@@ -1,5 +1,5 @@
 // Holding back the termination signals while files are written.
-#include "runtime/termination_hold.h"
+#include "files/termination_hold.h"
 
 #include <initializer_list>
 

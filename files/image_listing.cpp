@@ -1,6 +1,6 @@
 // The image listing: reads the directory, matches the names, and prints the
 // entries four to a line, 18 columns each.
-#include "screen/image_listing.h"
+#include "files/image_listing.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/run_error.h"
+#include "core/run_error.h"
 #include "screen/cp437.h"
-#include "screen/file_name.h"
+#include "files/file_name.h"
 
 namespace quarnel {
 namespace {

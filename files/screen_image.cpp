@@ -1,5 +1,5 @@
 // The image loader: header first, then the data straight into the screen.
-#include "screen/screen_image.h"
+#include "files/screen_image.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,9 +10,9 @@
 #include <cerrno>
 #include <cstddef>
 
-#include "runtime/run_error.h"
-#include "screen/file_name.h"
-#include "screen/load_error.h"
+#include "core/run_error.h"
+#include "files/file_name.h"
+#include "files/load_error.h"
 
 namespace quarnel {
 namespace {

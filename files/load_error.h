@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "runtime/error_code.h"
+#include "core/error_code.h"
 
 namespace quarnel {
 

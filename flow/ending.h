@@ -9,8 +9,8 @@
 // back (raw mode, cursor) stays with the caller, after they return.
 #pragma once
 
-#include "runtime/output_files.h"
-#include "runtime/run_error.h"
+#include "files/output_files.h"
+#include "core/run_error.h"
 #include "screen/console.h"
 
 namespace quarnel {

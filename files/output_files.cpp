@@ -1,6 +1,6 @@
 // Output files on POSIX: a temporary file created exclusively beside the
 // target collects the bytes and is renamed over the target at close.
-#include "runtime/output_files.h"
+#include "files/output_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,10 +13,10 @@
 #include <new>
 #include <vector>
 
-#include "runtime/file_failure.h"
-#include "runtime/run_error.h"
-#include "runtime/termination_hold.h"
-#include "screen/file_name.h"
+#include "files/file_failure.h"
+#include "core/run_error.h"
+#include "files/termination_hold.h"
+#include "files/file_name.h"
 
 namespace quarnel {
 namespace {

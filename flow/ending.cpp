@@ -1,13 +1,13 @@
 // The endings share one tail: the files, then the return prompt when the
 // code asks for it and a person is at the terminal, then the exit status.
-#include "runtime/ending.h"
+#include "flow/ending.h"
 
 #include <time.h>
 
 #include <cerrno>
 
-#include "runtime/error_report.h"
-#include "runtime/message_catalogue.h"
+#include "core/error_report.h"
+#include "core/message_catalogue.h"
 
 namespace quarnel {
 namespace {

@@ -1,5 +1,5 @@
 // The mapping from the system's reasons onto the errors of loading a file.
-#include "screen/load_error.h"
+#include "files/load_error.h"
 
 #include <sys/stat.h>
 

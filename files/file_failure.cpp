@@ -1,6 +1,6 @@
 // The errno mapping as one table per step; the first row that matches wins,
 // and each step has its own answer for a reason that no row names.
-#include "runtime/file_failure.h"
+#include "files/file_failure.h"
 
 #include <cerrno>
 #include <span>
