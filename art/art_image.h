@@ -1,0 +1,53 @@
+// A picture as an art file holds it: a grid of cells of the art's own size,
+// the file's SAUCE record, and notes on whatever the grid could not keep.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "art/sauce.h"
+
+namespace quarnel {
+
+// One character cell: a code page 437 glyph and a PC attribute byte
+// (bits 0-3 foreground, 4-6 background, 7 blink or, in iCE colours, a bright
+// background).
+struct ArtCell {
+  std::uint8_t glyph = ' ';
+  std::uint8_t attribute = 0x07;
+  friend bool operator==(const ArtCell&, const ArtCell&) = default;
+};
+
+enum class ArtFormat { ansi, bin, xbin, bsv, adf, idf, pcboard, tundra };
+
+struct ArtImage {
+  ArtFormat format = ArtFormat::ansi;
+  int width = 80;
+  int height = 0;
+  std::vector<ArtCell> cells;  // width x height, row after row
+  bool iceColours = false;     // bit 7 is a bright background, not blink
+  std::optional<Sauce> sauce;
+  // One line each for what the grid differs from the file in (a custom
+  // palette or font, colours taken to the nearest, sequences skipped).
+  std::vector<std::string> warnings;
+
+  // A cell outside the grid reads as a blank in light grey on black.
+  ArtCell at(int row, int column) const;
+};
+
+// Reading options from the command line.
+struct ReadOptions {
+  std::optional<int> width;  // overrides the width a file gives or implies
+  bool tabStops = false;     // ANSI: TAB moves to the next multiple of 8
+};
+
+// Bad input: the message says what is wrong with the file, without its name.
+class ArtError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace quarnel

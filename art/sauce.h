@@ -1,0 +1,45 @@
+// The SAUCE record that art editors put at the end of a file: title, author,
+// group, date, the kind of data with its width, flags and font name, and
+// comment lines in a COMNT block before it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quarnel {
+
+struct Sauce {
+  std::string title;   // at most 35 bytes, code page 437, trailing blanks and zeros removed
+  std::string author;  // at most 20
+  std::string group;   // at most 20
+  std::string date;    // CCYYMMDD, 8 bytes
+  std::uint32_t fileSize = 0;
+  std::uint8_t dataType = 0;
+  std::uint8_t fileType = 0;
+  std::array<std::uint16_t, 4> tInfo{};
+  std::uint8_t flags = 0;
+  std::string fontName;               // TInfoS, at most 22 bytes
+  std::vector<std::string> comments;  // 64 bytes each, trailing blanks removed
+
+  bool iceColours() const { return (flags & 0x01) != 0; }
+};
+
+// A file split into its content and its SAUCE record. The content ends
+// before the COMNT block and the record; an end-of-file byte 0x1A right
+// before them is not part of it. A file without a valid record is all
+// content.
+struct SauceSplit {
+  std::span<const std::uint8_t> content;
+  std::optional<Sauce> sauce;
+};
+SauceSplit splitSauce(std::span<const std::uint8_t> file);
+
+// What goes after the content: 0x1A, the COMNT block when there are
+// comments, and the 128-byte record with every field padded.
+std::string sauceTrailer(const Sauce& sauce);
+
+}  // namespace quarnel
