@@ -2,6 +2,7 @@
 #include "board/board_scan.h"
 
 #include <cstddef>
+#include <cstdint>
 
 #include "board/glyph_table.h"
 
@@ -13,9 +14,9 @@ ScanResult scanBoard(ScreenImage screen) {
   for (int row = 0; row < kBoardRows; ++row) {
     for (int column = 0; column < kBoardColumns; ++column) {
       const auto offset = static_cast<std::size_t>((row * kScreenImageColumns + column) * 2);
-      const CellClass cell = classify(screen[offset], screen[offset + 1]);
-      result.tiles.tile(tileNumber(column, row)) = cell.tile;
-      if (cell.smiley) smileyTile = tileNumber(column, row);
+      const std::uint8_t glyph = screen[offset];
+      result.tiles.tile(tileNumber(column, row)) = cellTile(glyph, screen[offset + 1]);
+      if (glyph == kSmileyGlyph) smileyTile = tileNumber(column, row);
     }
   }
   result.smiley = SmileyCell{(smileyTile - 1) % kBoardColumns, (smileyTile - 1) / kBoardColumns};

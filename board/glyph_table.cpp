@@ -1,17 +1,10 @@
-// The glyph table, and the lookup by glyph code built from it.
+// The glyph table as its rows, and the lookup by glyph code built from them.
 #include "board/glyph_table.h"
 
 #include <array>
 
 namespace quarnel {
 namespace {
-
-enum class GlyphRule : std::uint8_t {
-  text,                      // no row: a text element by background, with the glyph as colour
-  plain,                     // the row's element with the cell's attribute as colour
-  textOnColouredBackground,  // a text element instead when the attribute is above 15
-  element20OnAttribute0x20,  // element 20 instead when the attribute is exactly 0x20
-};
 
 struct GlyphRow {
   std::uint8_t glyph;
@@ -60,48 +53,14 @@ constexpr bool everyGlyphOnce() {
 }
 static_assert(everyGlyphOnce(), "a glyph code is listed twice in the glyph table");
 
-struct GlyphClass {
-  std::uint8_t element = 0;
-  GlyphRule rule = GlyphRule::text;
-};
-
 constexpr std::array<GlyphClass, 256> buildGlyphLookup() {
   std::array<GlyphClass, 256> lookup{};
   for (const GlyphRow& row : kGlyphTable) lookup[row.glyph] = GlyphClass{row.element, row.rule};
   return lookup;
 }
-constexpr std::array<GlyphClass, 256> kGlyphLookup = buildGlyphLookup();
-
-constexpr std::uint8_t kShadeAttribute = 0x20;
-constexpr std::uint8_t kShadeElement = 20;
-
-// A text element tells the background (bit 7 included), with black coded
-// like light grey.
-std::uint8_t textElement(std::uint8_t attribute) {
-  const int background = attribute / 16;
-  return static_cast<std::uint8_t>(46 + (background == 0 ? 7 : background));
-}
-
-Tile tileOf(std::uint8_t glyph, std::uint8_t attribute) {
-  const GlyphClass found = kGlyphLookup[glyph];
-  switch (found.rule) {
-    case GlyphRule::text:
-      break;
-    case GlyphRule::plain:
-      return Tile{found.element, attribute};
-    case GlyphRule::textOnColouredBackground:
-      if (attribute <= 15) return Tile{found.element, attribute};
-      break;
-    case GlyphRule::element20OnAttribute0x20:
-      return Tile{attribute == kShadeAttribute ? kShadeElement : found.element, attribute};
-  }
-  return Tile{textElement(attribute), glyph};
-}
 
 }  // namespace
 
-CellClass classify(std::uint8_t glyph, std::uint8_t attribute) {
-  return CellClass{tileOf(glyph, attribute), glyph == kSmileyGlyph};
-}
+constexpr std::array<GlyphClass, 256> kGlyphLookup = buildGlyphLookup();
 
 }  // namespace quarnel
