@@ -69,10 +69,11 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   ComparisonTable table;
-  addConversionFigures(table, results);
   addDrawingFigures(table);
   addListingFigures(table, results);
-  addProcessFigures(table);
+  // The conversion core is measured against the whole run, so it follows it.
+  const double wholeRunMilliseconds = addProcessFigures(table);
+  addConversionFigures(table, results, wholeRunMilliseconds);
   table.print(machineLine());
   return 0;
 }

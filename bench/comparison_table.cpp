@@ -55,7 +55,8 @@ void ComparisonTable::print(const std::string& heading) const {
     ++figures;
     if (!f.measured()) ++unmeasured;
     char ratio[32] = "-";
-    if (f.referenceValue > 0) std::snprintf(ratio, sizeof ratio, "%.2fx", f.ratio());
+    // A small share, such as the conversion core's of a whole run, needs more digits to show.
+    if (f.referenceValue > 0) std::snprintf(ratio, sizeof ratio, f.ratio() < 0.1 ? "%.4fx" : "%.2fx", f.ratio());
     std::printf(format, f.name.c_str(), formatValue(f.value, f.unit).c_str(), f.reference.c_str(),
                 f.referenceValue > 0 ? formatValue(f.referenceValue, f.unit).c_str() : "-", ratio,
                 formatTarget(f).c_str(), !f.measured() ? "NOT MEASURED" : f.met() ? "PASS" : "FALL SHORT");

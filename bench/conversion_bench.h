@@ -1,6 +1,6 @@
 // The conversion core (scan, tile coding and the board file's blocks) timed
-// against the memory-bound floor of copying and reading the screen once,
-// and its heap allocations counted.
+// against a whole scripted conversion of the same run, and its heap
+// allocations counted.
 #pragma once
 
 #include "bench/comparison_table.h"
@@ -9,6 +9,8 @@
 namespace quarnel::bench {
 
 void registerConversionBenchmarks();
-void addConversionFigures(ComparisonTable& table, const TimedResults& results);
+// `wholeRunMilliseconds` is the median wall time of a whole scripted
+// conversion, from addProcessFigures.
+void addConversionFigures(ComparisonTable& table, const TimedResults& results, double wholeRunMilliseconds);
 
 }  // namespace quarnel::bench

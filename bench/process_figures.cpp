@@ -77,12 +77,13 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-void addComparison(ComparisonTable& table, const std::string& what, const std::string& directory,
-                   const std::string& input) {
+// Returns quarnel's median wall time, 0 when there is none.
+double addComparison(ComparisonTable& table, const std::string& what, const std::string& directory,
+                     const std::string& input) {
   const std::vector<Series> series = meter(directory, input);
   if (series.size() != 2 || series[0].milliseconds.empty()) {
     std::printf("warning: the process meter gave no figures for %s\n", what.c_str());
-    return;
+    return 0;
   }
   const Series& ours = series[0];
   const Series& none = series[1];
@@ -93,6 +94,7 @@ void addComparison(ComparisonTable& table, const std::string& what, const std::s
              median(none.milliseconds), TargetKind::RatioAtMost, kTimeLimit});
   table.add({"peak memory, " + what, median(ours.maxRssKiB), "KiB", "C++ program that does nothing",
              median(none.maxRssKiB), TargetKind::RatioAtMost, kMemoryLimit});
+  return median(ours.milliseconds);
 }
 
 }  // namespace
@@ -110,7 +112,7 @@ void addImages(const BenchDirectory& directory) {
 
 }  // namespace
 
-void addProcessFigures(ComparisonTable& table) {
+double addProcessFigures(ComparisonTable& table) {
   BenchDirectory directory;
   addImages(directory);
 
@@ -122,7 +124,7 @@ void addProcessFigures(ComparisonTable& table) {
   table.section("Start-up, and a whole conversion scripted as printf 'ximg\\nname\\n' | quarnel, in " + where +
                 " (median of " + std::to_string(kRuns) + " runs each)");
   addComparison(table, "start-up (no input)", directory.path(), "");
-  addComparison(table, "whole scripted conversion", directory.path(), script);
+  const double wholeRun = addComparison(table, "whole scripted conversion", directory.path(), script);
   if (!std::filesystem::exists(directory.file("img.brd")))
     std::printf("warning: the scripted conversion wrote no board file\n");
 
@@ -133,6 +135,7 @@ void addProcessFigures(ComparisonTable& table) {
     addImages(inMemory);
     addComparison(table, std::string("whole scripted conversion in ") + kMemoryFileSystem, inMemory.path(), script);
   }
+  return wholeRun;
 }
 
 }  // namespace quarnel::bench

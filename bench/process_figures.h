@@ -7,6 +7,8 @@
 
 namespace quarnel::bench {
 
-void addProcessFigures(ComparisonTable& table);
+// Returns the median wall time in milliseconds of the whole scripted
+// conversion on disk, 0 when the meter gave no figures.
+double addProcessFigures(ComparisonTable& table);
 
 }  // namespace quarnel::bench

@@ -58,8 +58,10 @@ ByteString buildTrailerBlock(SmileyCell smiley) {
   return block;
 }
 
+ByteString boardNameOf(const ByteString& typedBoardName) { return typedBoardName.substr(0, kBoardNameMaxLength); }
+
 ByteString buildNameBlock(const ByteString& boardName) {
-  const ByteString name = boardName.substr(0, kBoardNameMaxLength);
+  const ByteString name = boardNameOf(boardName);
   ByteString block;
   block.reserve(kNameBlockLength);
   block.push_back(byteChar(static_cast<std::uint8_t>(name.size())));

@@ -22,8 +22,11 @@ ByteString buildInfoBlock();
 // The 67 bytes that end the file, with the smiley cell counted from 1.
 ByteString buildTrailerBlock(SmileyCell smiley);
 
-// The name's length byte, the name filled with zero bytes to 33, then 17
-// zero bytes. A name longer than 33 bytes keeps only its first 33.
+// The typed board name cut to the 33 bytes a board file holds.
+ByteString boardNameOf(const ByteString& typedBoardName);
+
+// The name's length byte, the name (cut by boardNameOf) filled with zero
+// bytes to 33, then 17 zero bytes.
 ByteString buildNameBlock(const ByteString& boardName);
 
 // The number of bytes after the size word, as two bytes, low byte first.

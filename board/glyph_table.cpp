@@ -1,55 +1,66 @@
-// The tile of every cell, built from the glyph table.
+// The glyph table as its rows, and the lookup by glyph code built from them.
 #include "board/glyph_table.h"
 
-#include "board/glyph_rows.h"
+#include <array>
 
 namespace quarnel {
 namespace {
 
-using glyph_rows::GlyphEntry;
-using glyph_rows::GlyphRule;
-using glyph_rows::kGlyphTable;
-using glyph_rows::kShadeAttribute;
-using glyph_rows::kShadeElement;
-using glyph_rows::textElementCode;
+struct GlyphRow {
+  std::uint8_t glyph;
+  std::uint8_t element;
+  GlyphRule rule;
+};
 
-// Glyphs without a row are text elements, which carry the glyph as their
-// colour byte; every other glyph has exactly one row. Built attribute by
-// attribute, text elements first, so that the compile-time work stays
-// within what compilers allow.
-constexpr std::array<Tile, kCellWords> buildCellTiles() {
-  static_assert(cellWord(1, 0) == 1 && cellWord(0, 1) == 256, "a cell word is the glyph plus 256 times the attribute");
-  std::array<Tile, kCellWords> tiles{};
-  Tile* const all = tiles.data();  // plain pointers: the work is done by the compiler, and steps count
-  for (int attribute = 0; attribute < 256; ++attribute) {
-    Tile* const sameAttribute = all + attribute * 256;
-    const std::uint8_t text = textElementCode(attribute);
-    for (int glyph = 0; glyph < 256; ++glyph) sameAttribute[glyph] = Tile{text, static_cast<std::uint8_t>(glyph)};
-  }
-  for (const GlyphEntry& row : kGlyphTable) {
-    for (int attribute = 0; attribute < 256; ++attribute) {
-      const auto a = static_cast<std::uint8_t>(attribute);
-      Tile& tile = all[attribute * 256 + row.glyph];
-      switch (row.rule) {
-        case GlyphRule::textOnColouredBackground:
-          if (attribute <= 15) tile = Tile{row.element, a};
-          break;
-        case GlyphRule::element20OnAttribute0x20:
-          tile = Tile{attribute == kShadeAttribute ? kShadeElement : row.element, a};
-          break;
-        case GlyphRule::plain:
-          tile = Tile{row.element, a};
-          break;
-      }
-    }
-  }
-  return tiles;
+constexpr std::array<GlyphRow, 29> kGlyphTable{{
+    {kSmileyGlyph, 4, GlyphRule::plain},             // black smiling face
+    {32, 0, GlyphRule::textOnColouredBackground},    // space
+    {132, 5, GlyphRule::plain},                      // a with diaeresis
+    {157, 6, GlyphRule::plain},                      // yen sign
+    {4, 7, GlyphRule::plain},                        // diamond suit
+    {12, 8, GlyphRule::plain},                       // female sign
+    {10, 9, GlyphRule::plain},                       // inverse white circle
+    {232, 0, GlyphRule::plain},                      // capital phi
+    {240, 0, GlyphRule::plain},                      // identical to
+    {250, 0, GlyphRule::plain},                      // middle dot
+    {11, 13, GlyphRule::plain},                      // male sign
+    {127, 14, GlyphRule::plain},                     // house
+    {248, 0, GlyphRule::plain},                      // degree sign
+    {176, 19, GlyphRule::element20OnAttribute0x20},  // light shade
+    {219, 21, GlyphRule::plain},                     // full block
+    {178, 22, GlyphRule::plain},                     // dark shade
+    {177, 23, GlyphRule::plain},                     // medium shade
+    {254, 24, GlyphRule::plain},                     // black square
+    {18, 25, GlyphRule::plain},                      // up down arrow
+    {29, 26, GlyphRule::plain},                      // left right arrow
+    {42, 32, GlyphRule::plain},                      // asterisk
+    {205, 33, GlyphRule::plain},                     // double horizontal line
+    {153, 0, GlyphRule::plain},                      // O with diaeresis
+    {5, 0, GlyphRule::plain},                        // club suit
+    {1, 0, GlyphRule::plain},                        // white smiling face
+    {234, 0, GlyphRule::plain},                      // capital omega
+    {227, 0, GlyphRule::plain},                      // pi
+    {186, 43, GlyphRule::plain},                     // double vertical line
+    {233, 0, GlyphRule::plain},                      // capital theta
+}};
+
+// A glyph listed twice would leave only its later row in the lookup.
+constexpr bool everyGlyphOnce() {
+  std::array<int, 256> seen{};
+  for (const GlyphRow& row : kGlyphTable)
+    if (++seen[row.glyph] > 1) return false;
+  return true;
+}
+static_assert(everyGlyphOnce(), "a glyph code is listed twice in the glyph table");
+
+constexpr std::array<GlyphClass, 256> buildGlyphLookup() {
+  std::array<GlyphClass, 256> lookup{};
+  for (const GlyphRow& row : kGlyphTable) lookup[row.glyph] = GlyphClass{row.element, row.rule};
+  return lookup;
 }
 
 }  // namespace
 
-namespace glyph_lookup {
-constexpr std::array<Tile, kCellWords> kCellTiles = buildCellTiles();
-}  // namespace glyph_lookup
+constexpr std::array<GlyphClass, 256> kGlyphLookup = buildGlyphLookup();
 
 }  // namespace quarnel

@@ -17,30 +17,50 @@ struct CellClass {
 
 inline constexpr std::uint8_t kSmileyGlyph = 2;
 
-// A cell as one 16-bit number: the glyph code in the low byte, the attribute
-// byte in the high byte.
-inline constexpr int kCellWords = 0x10000;
-constexpr std::uint16_t cellWord(std::uint8_t glyph, std::uint8_t attribute) {
-  return static_cast<std::uint16_t>(glyph | attribute << 8);
+enum class GlyphRule : std::uint8_t {
+  text,                      // no row: a text element by background, with the glyph as colour
+  plain,                     // the row's element with the cell's attribute as colour
+  textOnColouredBackground,  // a text element instead when the attribute is above 15
+  element20OnAttribute0x20,  // element 20 instead when the attribute is exactly 0x20
+};
+
+struct GlyphClass {
+  std::uint8_t element = 0;
+  GlyphRule rule = GlyphRule::text;
+};
+
+// The glyph table's rows by glyph code, built from them at compile time.
+extern const std::array<GlyphClass, 256> kGlyphLookup;
+
+inline constexpr std::uint8_t kShadeAttribute = 0x20;
+inline constexpr std::uint8_t kShadeElement = 20;
+
+// A text element tells the background (bit 7 included), with black coded
+// like light grey.
+constexpr std::uint8_t textElement(std::uint8_t attribute) {
+  const int background = attribute / 16;
+  return static_cast<std::uint8_t>(46 + (background == 0 ? 7 : background));
 }
 
-namespace glyph_lookup {
+// Inline, since the scan calls it for every cell.
+inline Tile cellTile(std::uint8_t glyph, std::uint8_t attribute) {
+  const GlyphClass found = kGlyphLookup[glyph];
+  switch (found.rule) {
+    case GlyphRule::text:
+      break;
+    case GlyphRule::plain:
+      return Tile{found.element, attribute};
+    case GlyphRule::textOnColouredBackground:
+      if (attribute <= 15) return Tile{found.element, attribute};
+      break;
+    case GlyphRule::element20OnAttribute0x20:
+      return Tile{attribute == kShadeAttribute ? kShadeElement : found.element, attribute};
+  }
+  return Tile{textElement(attribute), glyph};
+}
 
-// The glyph table and its attribute rules folded, at compile time, into the
-// tile of every possible cell, so that classifying a cell is one lookup with
-// no branch that a picture's glyphs could mislead. 128 KiB, of which a
-// conversion reads only the entries its picture uses.
-extern const std::array<Tile, kCellWords> kCellTiles;
-
-}  // namespace glyph_lookup
-
-// The tile of a cell. No state, no other input; inline, since the scan calls
-// it for every cell.
-inline Tile cellTile(std::uint16_t word) { return glyph_lookup::kCellTiles[word]; }
-
-// The tile of one cell and whether it is a smiley cell.
 inline CellClass classify(std::uint8_t glyph, std::uint8_t attribute) {
-  return CellClass{cellTile(cellWord(glyph, attribute)), glyph == kSmileyGlyph};
+  return CellClass{cellTile(glyph, attribute), glyph == kSmileyGlyph};
 }
 
 }  // namespace quarnel

@@ -28,8 +28,6 @@ class TileGrid {
   const Tile& tile(int number) const { return tiles_[static_cast<std::size_t>(number - 1)]; }
 
   // All tiles in number order.
-  Tile* data() { return tiles_.data(); }
-  const Tile* data() const { return tiles_.data(); }
   auto begin() const { return tiles_.begin(); }
   auto end() const { return tiles_.end(); }
 

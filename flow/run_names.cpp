@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "board/board_file.h"
-
 namespace quarnel {
 
 ByteString commandTail(int argc, const char* const* argv) {
@@ -33,10 +31,6 @@ ByteString baseNameOf(const ByteString& typedFileName) {
   ByteString folded = foldToLowerCase(typedFileName);
   const auto dot = folded.find('.');
   return dot == ByteString::npos ? folded : folded.substr(0, dot);
-}
-
-ByteString boardNameOf(const ByteString& typedBoardName) {
-  return typedBoardName.substr(0, std::min<std::size_t>(typedBoardName.size(), kBoardNameMaxLength));
 }
 
 }  // namespace quarnel

@@ -1,6 +1,6 @@
 // The few things the run derives from what the user gives it: the option
-// from the command line, the base name from the typed file name, the board
-// name from the typed board name.
+// from the command line and the base name from the typed file name. (The
+// board name is cut where the board file is laid out.)
 #pragma once
 
 #include <string>
@@ -22,8 +22,5 @@ ByteString foldToLowerCase(ByteString text);
 // The typed file name folded to lower case and cut just before its first ".":
 // the stem of both the image's and the board file's name. May be empty.
 ByteString baseNameOf(const ByteString& typedFileName);
-
-// The typed board name cut to the 33 bytes a board file holds.
-ByteString boardNameOf(const ByteString& typedBoardName);
 
 }  // namespace quarnel

@@ -1,15 +1,15 @@
-// Fuzzes the conversion of any picture: the scan and the run coder have a
-// portable form and a vector form, and both must give what the plain rules
-// give (each cell by classify(), each run by the obvious loop); the board
-// file must hold the runs between its fixed blocks.
+// Fuzzes the conversion of any picture by what a board file promises: the
+// runs give back the scanned grid, each count is 1-255 (1 without
+// compression), no run could have joined the one before it, the smiley
+// rule holds, and the file holds the runs between its fixed blocks.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "board/board_file.h"
-#include "board/coding_ways.h"
 #include "board/glyph_table.h"
-#include "board/scan_ways.h"
-#include "board/vector_support.h"
+#include "board/tile_coding.h"
 #include "fuzz_support.h"
 
 namespace quarnel {
@@ -17,46 +17,56 @@ namespace {
 
 using fuzz::fail;
 
-ScanResult plainScan(ScreenImage screen) {
-  ScanResult result;
-  int smiley = 1;
+std::uint8_t byteAt(const ByteString& bytes, std::size_t at) { return static_cast<std::uint8_t>(bytes[at]); }
+
+// The last smiling face in reading order over columns 0-59 takes the smiley
+// tile; every other tile is its cell classified; tile 1 when there is none.
+void checkScan(ScreenImage screen, const ScanResult& scan) {
+  int smileyTile = tileNumber(0, 0);
+  for (int row = 0; row < kBoardRows; ++row)
+    for (int column = 0; column < kBoardColumns; ++column)
+      if (screen[static_cast<std::size_t>((row * kScreenImageColumns + column) * 2)] == kSmileyGlyph)
+        smileyTile = tileNumber(column, row);
+  if (!(tileNumber(scan.smiley.column, scan.smiley.row) == smileyTile)) fail("the scan finds another smiley cell");
   for (int row = 0; row < kBoardRows; ++row) {
     for (int column = 0; column < kBoardColumns; ++column) {
-      const auto offset = static_cast<std::size_t>((column + row * kScreenImageColumns) * 2);
-      const CellClass got = classify(screen[offset], screen[offset + 1]);
-      result.tiles.tile(tileNumber(column, row)) = got.tile;
-      if (got.smiley) smiley = tileNumber(column, row);
+      const int number = tileNumber(column, row);
+      const auto offset = static_cast<std::size_t>((row * kScreenImageColumns + column) * 2);
+      const Tile want = number == smileyTile ? kSmileyTile : classify(screen[offset], screen[offset + 1]).tile;
+      if (!(scan.tiles.tile(number) == want)) fail("the scan gives a tile that is not its cell's");
     }
   }
-  placeSmiley(result, smiley);
-  return result;
 }
 
-ByteString plainRuns(const TileGrid& grid, bool noCompression) {
-  ByteString data;
-  Tile previous = grid.tile(1);
-  int count = 1;
-  auto flush = [&] {
-    data += static_cast<char>(count);
-    data += static_cast<char>(previous.element);
-    data += static_cast<char>(previous.colour);
-  };
-  for (int number = 2; number <= kTileCount; ++number) {
-    if (grid.tile(number) == previous && count < kMaxRunCount && !noCompression) {
-      ++count;
-      continue;
-    }
-    flush();
-    previous = grid.tile(number);
-    count = 1;
+void checkRuns(const ByteString& runs, const TileGrid& grid, bool noCompression) {
+  if (runs.size() % kTileRunLength != 0) fail("the tile data is not whole runs");
+  int number = 1;
+  for (std::size_t at = 0; at < runs.size(); at += kTileRunLength) {
+    const int count = byteAt(runs, at);
+    const Tile tile{byteAt(runs, at + 1), byteAt(runs, at + 2)};
+    if (count < 1 || count > (noCompression ? 1 : kMaxRunCount)) fail("a run has a count out of range");
+    if (!noCompression && at > 0 && byteAt(runs, at - kTileRunLength) < kMaxRunCount &&
+        tile == Tile{byteAt(runs, at - 2), byteAt(runs, at - 1)})
+      fail("a run could have joined the one before it");
+    if (number + count - 1 > kTileCount) fail("the runs hold more tiles than the grid");
+    for (int i = 0; i < count; ++i, ++number)
+      if (!(grid.tile(number) == tile)) fail("the runs give back another grid");
   }
-  flush();
-  return data;
+  if (number != kTileCount + 1) fail("the runs hold fewer tiles than the grid");
 }
 
-void checkScan(const ScanResult& got, const ScanResult& want, const char* form) {
-  if (!(got.tiles == want.tiles)) fail(std::string(form) + " scan gives other tiles");
-  if (!(got.smiley == want.smiley)) fail(std::string(form) + " scan finds another smiley cell");
+void checkFile(const ByteString& file, const ByteString& runs, SmileyCell smiley) {
+  const std::size_t following = kNameBlockLength + runs.size() + kInfoBlockLength + kTrailerBlockLength;
+  if (file.size() != 2 + following) fail("the board file has another length");
+  if (byteAt(file, 0) + 256U * byteAt(file, 1) != following) fail("the size word counts other bytes");
+  if (file.compare(2, kNameBlockLength, buildNameBlock("Fuzz")) != 0) fail("the name block differs");
+  if (file.compare(2 + kNameBlockLength, runs.size(), runs) != 0) fail("the board file holds other runs");
+  const std::size_t info = 2 + kNameBlockLength + runs.size();
+  if (file.compare(info, kInfoBlockLength, buildInfoBlock()) != 0) fail("the info block differs");
+  const std::size_t trailer = info + kInfoBlockLength;
+  if (file.compare(trailer, kTrailerBlockLength, buildTrailerBlock(smiley)) != 0) fail("the trailer differs");
+  if (byteAt(file, trailer) != smiley.column + 1 || byteAt(file, trailer + 1) != smiley.row + 1)
+    fail("the trailer holds another smiley cell");
 }
 
 }  // namespace
@@ -72,19 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < screen.size() && !picture.empty(); ++i)
     screen[i] = static_cast<std::uint8_t>(picture[i % picture.size()]);
 
-  const ScanResult want = plainScan(screen);
-  checkScan(scanBoardByTable(screen), want, "the table");
-  if (vectorInstructionsAvailable()) checkScan(scanBoardByVectors(screen), want, "the vector");
-
-  const ByteString runs = plainRuns(want.tiles, noCompression);
-  run_coder::RunBuffer buffer;
-  if (ByteString(buffer.data(), codeRunsPortable(want.tiles, noCompression, buffer)) != runs)
-    fail("the portable coder writes other runs");
-  if (vectorInstructionsAvailable() &&
-      ByteString(buffer.data(), codeRunsByVectors(want.tiles, noCompression, buffer)) != runs)
-    fail("the vector coder writes other runs");
-
-  const ByteString file = boardFileImage(screen, "Fuzz", noCompression);
-  if (file.compare(2 + kNameBlockLength, runs.size(), runs) != 0) fail("the board file holds other runs");
+  const ScanResult scan = scanBoard(screen);
+  checkScan(screen, scan);
+  const ByteString runs = codeTiles(scan.tiles, noCompression);
+  checkRuns(runs, scan.tiles, noCompression);
+  checkFile(boardFileImage(screen, "Fuzz", noCompression), runs, scan.smiley);
   return 0;
 }

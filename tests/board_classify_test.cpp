@@ -111,6 +111,26 @@ TEST(BoardClassify, EveryOtherGlyphIsATextElementOnEveryBackground) {
   }
 }
 
+// Every glyph on every attribute, against the rules as a board author
+// states them.
+TEST(BoardClassify, EveryCellByTheRules) {
+  int elementOf[256];
+  for (int& element : elementOf) element = -1;
+  for (const TableRow& row : kTable) elementOf[row.glyph] = row.element;
+  for (int glyph = 0; glyph < 256; ++glyph) {
+    for (int attribute = 0; attribute < 256; ++attribute) {
+      const int background = attribute / 16;
+      const Tile text = tile(background == 0 ? 53 : 46 + background, glyph);
+      Tile expected = elementOf[glyph] < 0 ? text : tile(elementOf[glyph], attribute);
+      if (glyph == 32 && attribute > 15) expected = text;
+      if (glyph == 176 && attribute == 0x20) expected = tile(20, 0x20);
+      const CellClass got = cell(glyph, attribute);
+      ASSERT_EQ(got.tile, expected) << "glyph " << glyph << " attribute " << attribute;
+      ASSERT_EQ(got.smiley, glyph == 2) << "glyph " << glyph;
+    }
+  }
+}
+
 TEST(BoardClassify, OnlyTheBlackSmilingFaceIsASmileyCell) {
   for (int attribute : {0x00, 0x0E, 0x1F, 0x4F, 0xFF}) {
     EXPECT_EQ(cell(2, attribute), (CellClass{tile(4, attribute), true})) << "attribute " << attribute;

@@ -97,6 +97,13 @@ TEST(BoardFile, SizeWordCountsTheFourBlocks) {
             ByteString("\xE0\x00", 2));
 }
 
+TEST(BoardName, CutTo33Bytes) {
+  EXPECT_EQ(boardNameOf(""), "");
+  EXPECT_EQ(boardNameOf("Cave"), "Cave");
+  EXPECT_EQ(boardNameOf(std::string(40, 'x')), std::string(33, 'x'));
+  EXPECT_EQ(boardNameOf(std::string(33, '\xFF')), std::string(33, '\xFF'));
+}
+
 TEST(BoardFile, NameBlocks) {
   struct Case {
     const char* name;

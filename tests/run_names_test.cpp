@@ -32,12 +32,5 @@ TEST(BaseName, FoldedAndCutBeforeTheFirstDot) {
   }
 }
 
-TEST(BoardName, CutTo33Bytes) {
-  EXPECT_EQ(boardNameOf(""), "");
-  EXPECT_EQ(boardNameOf("Cave"), "Cave");
-  EXPECT_EQ(boardNameOf(std::string(40, 'x')), std::string(33, 'x'));
-  EXPECT_EQ(boardNameOf(std::string(33, '\xFF')), std::string(33, '\xFF'));
-}
-
 }  // namespace
 }  // namespace quarnel
