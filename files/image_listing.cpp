@@ -68,7 +68,7 @@ constexpr int kPadding = -1;
 
 int foldedAt(std::string_view part, std::size_t i) {
   if (i >= part.size()) return kPadding;
-  return foldNameByte(part[i]);
+  return foldByte(part[i]);
 }
 // One part against its pattern, position by position, the shorter padded
 // as on the PC: "?" takes any character or the padding, "*" takes the rest
@@ -103,7 +103,7 @@ ByteString showable(std::string_view bytes) {
 // padded with zero bytes.
 std::uint64_t foldedPrefix(std::string_view name) {
   std::uint64_t prefix = 0;
-  for (std::size_t i = 0; i < 8; ++i) prefix = (prefix << 8) | (i < name.size() ? foldNameByte(name[i]) : 0U);
+  for (std::size_t i = 0; i < 8; ++i) prefix = (prefix << 8) | (i < name.size() ? foldByte(name[i]) : 0U);
   return prefix;
 }
 
@@ -112,8 +112,8 @@ std::uint64_t foldedPrefix(std::string_view name) {
 bool sortsBefore(std::string_view a, std::string_view b) {
   const std::size_t common = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < common; ++i) {
-    const unsigned char x = foldNameByte(a[i]);
-    const unsigned char y = foldNameByte(b[i]);
+    const unsigned char x = foldByte(a[i]);
+    const unsigned char y = foldByte(b[i]);
     if (x != y) return x < y;
   }
   if (a.size() != b.size()) return a.size() < b.size();

@@ -5,14 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-
+#include "core/byte_string.h"
 #include "screen/console_device.h"
 #include "screen/text_screen.h"
 
 namespace quarnel {
-
-using ByteString = std::string;
 
 // The printing codes that move the cursor, clear or beep instead of showing
 // a glyph: 7, 9-13 and 28-31. A bit test, since printing asks for every byte.
