@@ -3,6 +3,7 @@
 #include "screen/console.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <string>
 
@@ -238,8 +239,7 @@ ByteString Console::readLine(const ByteString& prompt, bool endLineAfter) {
 
 std::uint8_t Console::waitKey() {
   for (;;) {
-    showBeforeWait(hiddenCursor());
-    const KeyEvent event = keys_.next(std::nullopt);
+    const KeyEvent event = nextKey(hiddenCursor());
     if (event.kind == KeyEvent::Kind::End) throw QuietEnd{};
     if (event.kind == KeyEvent::Kind::Timeout) continue;
     if (auto byte = keyWaitByte(event.key)) return *byte;
@@ -278,10 +278,22 @@ void Console::refresh() {
   display_.show(screen_, hiddenCursor());
 }
 
-void Console::showBeforeWait(const CursorView& cursor) {
+void Console::placeCursor(int row, int column) {
+  row_ = row;
+  column_ = column;
+}
+
+KeyEvent Console::nextKey(const CursorView& cursor) {
   if (out_ != nullptr) out_->flush();
-  cursor_ = cursor;
   display_.show(screen_, cursor);
+  return keys_.next(std::nullopt);
+}
+
+std::optional<KeyEvent> Console::typedKey() {
+  if (!keys_.isKeyboard()) return std::nullopt;
+  const KeyEvent event = keys_.next(std::chrono::milliseconds(0));
+  if (event.kind == KeyEvent::Kind::Timeout) return std::nullopt;
+  return event;
 }
 
 CursorView Console::hiddenCursor() const {
