@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/run_error.h"
-#include "screen/cp437.h"
 #include "files/file_system.h"
+#include "screen/cp437.h"
 
 namespace quarnel {
 namespace {

@@ -183,27 +183,7 @@ void Console::printRedirected(std::uint8_t byte) {
 }
 
 void Console::printText(const ByteString& text) {
-  if (out_ != nullptr) {
-    for (char c : text) printRedirected(static_cast<std::uint8_t>(c));
-    return;
-  }
-  // Glyphs go into the row a stretch at a time, up to its last column; the
-  // codes that act, and the wrap to the next row, take the long way.
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto byte = static_cast<std::uint8_t>(text[i]);
-    if (actsWhenPrinted(byte) || column_ == kPendingWrapColumn) {
-      printChar(byte);
-      ++i;
-      continue;
-    }
-    int cell = cellOf(row_, column_);
-    for (; i < text.size() && column_ <= kScreenColumns; ++i, ++column_, ++cell) {
-      const auto glyph = static_cast<std::uint8_t>(text[i]);
-      if (actsWhenPrinted(glyph)) break;
-      screen_.setCell(cell, glyph, attribute_);
-    }
-  }
+  for (char c : text) printChar(static_cast<std::uint8_t>(c));
 }
 
 void Console::applyFitRule(std::size_t length) {

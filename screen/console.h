@@ -13,11 +13,9 @@
 namespace quarnel {
 
 // The printing codes that move the cursor, clear or beep instead of showing
-// a glyph: 7, 9-13 and 28-31. A bit test, since printing asks for every byte.
+// a glyph: 7, 9-13 and 28-31.
 constexpr bool actsWhenPrinted(std::uint8_t byte) {
-  constexpr std::uint32_t kActing = 1U << 7 | 1U << 9 | 1U << 10 | 1U << 11 | 1U << 12 | 1U << 13 | 1U << 28 |
-                                    1U << 29 | 1U << 30 | 1U << 31;
-  return byte < 32 && (kActing >> byte & 1U) != 0;
+  return byte == 7 || (byte >= 9 && byte <= 13) || (byte >= 28 && byte <= 31);
 }
 
 class Console {
