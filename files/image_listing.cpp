@@ -70,11 +70,9 @@ bool partMatches(std::string_view pattern, std::string_view part) {
 
 // In a name the printing codes that act are shown as "?", so that a name
 // cannot break the layout.
-ByteString showable(std::string_view bytes) {
-  ByteString out(bytes);
-  for (char& byte : out)
+void makeShowable(ByteString& bytes) {
+  for (char& byte : bytes)
     if (actsWhenPrinted(static_cast<std::uint8_t>(byte))) byte = '?';
-  return out;
 }
 
 // Ordinary files and directories, followed through symbolic links; FIFOs,
@@ -129,7 +127,8 @@ ByteString entryText(const Entry& entry) {
   const std::size_t width = (text.size() + markColumns + kEntryColumns - 1) / kEntryColumns * kEntryColumns;
   text.resize(width - markColumns, ' ');
   text += entry.isDirectory ? kDirectoryMark : kFileMark;
-  return showable(text);
+  makeShowable(text);
+  return text;
 }
 
 void printEntry(Console& console, const Entry& entry) {
@@ -166,7 +165,9 @@ bool matchesPattern(std::string_view pattern, std::string_view name) {
 
 void listMatchingFiles(Console& console, const ByteString& pattern, const DiskSpace& space) {
   const CheckedName checked = checkName(pattern, NameUse::Listing);
-  console.printText(showable(cp437::utf8NameToBytes(checked.directory)));
+  ByteString directoryLine = cp437::utf8NameToBytes(checked.directory);
+  makeShowable(directoryLine);
+  console.printText(directoryLine);
   console.endLine();
 
   const std::vector<Entry> found = readMatchingEntries(checked.directory, checked.lastPart);
