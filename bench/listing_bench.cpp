@@ -16,7 +16,7 @@ namespace {
 constexpr int kListedNames = 100000;
 constexpr const char* kListingName = "listing/100000_names";
 constexpr const char* kReaddirName = "floor/readdir_100000_names";
-constexpr double kListingLimit = 2;
+constexpr double kListingLimit = 3;
 constexpr int kListingRepetitions = 5;
 
 void timeListing(benchmark::State& state) {

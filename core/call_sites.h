@@ -1,7 +1,8 @@
-// The fixed location of each step of the run that can fail, shown in the
-// error report as SSSS:OOOO. The flow marks a step with markCallSite(site::X)
-// just before it takes it. Offsets go up in the order of the run; the high
-// byte names the phase, the low byte the step within it.
+// The fixed location of each step of the run, shown in the error report as
+// SSSS:OOOO. Every step has one, so that a report always names the step the
+// run stopped in. The flow marks a step with markCallSite(site::X) just
+// before it takes it. Offsets go up in the order of the run; the high byte
+// names the phase, the low byte the step within it.
 #pragma once
 
 #include "core/run_error.h"

@@ -2,14 +2,11 @@
 // start-up report, exactly as they go to standard output.
 #pragma once
 
-#include <string>
-
+#include "core/byte_string.h"
 #include "core/error_code.h"
 #include "core/run_error.h"
 
 namespace quarnel {
-
-using ByteString = std::string;
 
 // True for the codes that are reported with the module name and location
 // and may bring up the return prompt: the numbered errors, the break and

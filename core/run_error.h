@@ -18,18 +18,17 @@ struct CallSite {
 };
 
 // The flow marks each step it is about to take; an error raised anywhere
-// below that step reports the step's call site. Kept in this header so that
-// every layer can raise errors without linking the run-time layer.
+// below that step reports the step's call site. Kept here, at the bottom, so
+// that every layer can raise errors without knowing the flow.
 inline CallSite& markedCallSite() noexcept {
   static CallSite site;
   return site;
 }
 inline void markCallSite(CallSite site) noexcept { markedCallSite() = site; }
-inline CallSite currentCallSite() noexcept { return markedCallSite(); }
 
 class RunError : public std::exception {
  public:
-  explicit RunError(ErrorCode code) noexcept : code_(code), site_(currentCallSite()) {}
+  explicit RunError(ErrorCode code) noexcept : code_(code), site_(markedCallSite()) {}
   RunError(ErrorCode code, CallSite site) noexcept : code_(code), site_(site) {}
 
   ErrorCode code() const noexcept { return code_; }

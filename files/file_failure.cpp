@@ -1,72 +1,97 @@
-// The errno mapping as one table per step; the first row that matches wins,
-// and each step has its own answer for a reason that no row names.
+// The errno mapping as one table with a column per step. A reason that a
+// step's column leaves empty gets that step's own answer for the unexpected.
 #include "files/file_failure.h"
 
+#include <unistd.h>
+
 #include <cerrno>
-#include <span>
 
 namespace quarnel {
 namespace {
 
+constexpr ErrorCode kNo = err::None;  // no answer of its own in this step
+
 struct FailureRow {
   int errnoValue;
-  ErrorCode code;
+  ErrorCode load, read, create, write, commit;
 };
 
-// Opening: a missing directory, denied access, a read-only medium or a lock,
-// a directory without room or no more descriptors.
-constexpr FailureRow kCreateRows[] = {
-    {ENOENT, err::PathNotFound},        {ENOTDIR, err::PathNotFound},
-    {EACCES, err::PathFileAccessError}, {EPERM, err::PathFileAccessError},
-    {EISDIR, err::PathFileAccessError}, {ELOOP, err::PathFileAccessError},
-    {EROFS, err::PermissionDenied},     {ETXTBSY, err::PermissionDenied},
-    {EAGAIN, err::PermissionDenied},    {EBUSY, err::PermissionDenied},
-    {ENOSPC, err::TooManyFiles},        {EDQUOT, err::TooManyFiles},
-    {EMFILE, err::TooManyFiles},        {ENFILE, err::TooManyFiles},
-    {ENOMEM, err::OutOfMemory},         {ENAMETOOLONG, err::BadFileName},
-    {EIO, err::DeviceIoError},          {ENXIO, err::DeviceUnavailable},
-    {ENODEV, err::DeviceUnavailable},
+// Loading: a missing file, a missing directory on the way, denied access or
+// a lock. Creating: a missing directory, denied access, a read-only medium
+// or a lock, a directory without room or no more descriptors. Writing: no
+// room (a full disk, a quota or a size limit), a failing device, a medium
+// that turned read-only or a lock. Committing: late reports of no room or a
+// failing device, or a directory that changed under the file.
+constexpr FailureRow kRows[] = {
+    // errno        load                    read               create                  write                   commit
+    {ENOENT,        err::FileNotFound,        kNo,               err::PathNotFound,        kNo,                    err::PathNotFound},
+    {ENOTDIR,       err::PathNotFound,        kNo,               err::PathNotFound,        kNo,                    err::PathNotFound},
+    {EACCES,        err::PathFileAccessError, kNo,               err::PathFileAccessError, kNo,                    err::PathFileAccessError},
+    {EPERM,         err::PathFileAccessError, kNo,               err::PathFileAccessError, kNo,                    err::PathFileAccessError},
+    {EISDIR,        err::PathFileAccessError, kNo,               err::PathFileAccessError, kNo,                    kNo},
+    {ELOOP,         kNo,                      kNo,               err::PathFileAccessError, kNo,                    kNo},
+    {EROFS,         kNo,                      kNo,               err::PermissionDenied,    err::PermissionDenied,  err::PermissionDenied},
+    {ETXTBSY,       err::PermissionDenied,    kNo,               err::PermissionDenied,    kNo,                    err::PermissionDenied},
+    {EAGAIN,        err::PermissionDenied,    kNo,               err::PermissionDenied,    err::PermissionDenied,  kNo},
+    {EBUSY,         kNo,                      kNo,               err::PermissionDenied,    kNo,                    err::PermissionDenied},
+    {ENOSPC,        kNo,                      kNo,               err::TooManyFiles,        err::DiskFull,          err::DiskFull},
+    {EDQUOT,        kNo,                      kNo,               err::TooManyFiles,        err::DiskFull,          err::DiskFull},
+    {EFBIG,         kNo,                      kNo,               kNo,                      err::DiskFull,          kNo},
+    {EMFILE,        kNo,                      kNo,               err::TooManyFiles,        kNo,                    kNo},
+    {ENFILE,        kNo,                      kNo,               err::TooManyFiles,        kNo,                    kNo},
+    {ENOMEM,        err::OutOfMemory,         kNo,               err::OutOfMemory,         kNo,                    kNo},
+    {ENAMETOOLONG,  err::BadFileName,         kNo,               err::BadFileName,         kNo,                    kNo},
+    {EIO,           err::DeviceIoError,       err::DeviceIoError, err::DeviceIoError,      err::DeviceIoError,     err::DeviceIoError},
+    {ENXIO,         kNo,                      kNo,               err::DeviceUnavailable,   kNo,                    kNo},
+    {ENODEV,        kNo,                      kNo,               err::DeviceUnavailable,   kNo,                    kNo},
 };
 
-// Writing: no room (a full disk, a quota or a size limit), a failing device,
-// a medium that turned read-only or a lock.
-constexpr FailureRow kWriteRows[] = {
-    {ENOSPC, err::DiskFull},        {EDQUOT, err::DiskFull},      {EFBIG, err::DiskFull},
-    {EIO, err::DeviceIoError},      {EROFS, err::PermissionDenied}, {EAGAIN, err::PermissionDenied},
-};
-
-// Closing and replacing: late reports of no room or a failing device, or a
-// directory that changed under the file.
-constexpr FailureRow kCommitRows[] = {
-    {ENOSPC, err::DiskFull},            {EDQUOT, err::DiskFull},
-    {EIO, err::DeviceIoError},          {EROFS, err::PermissionDenied},
-    {EBUSY, err::PermissionDenied},     {ETXTBSY, err::PermissionDenied},
-    {EACCES, err::PathFileAccessError}, {EPERM, err::PathFileAccessError},
-    {ENOENT, err::PathNotFound},        {ENOTDIR, err::PathNotFound},
-};
-
-struct StepTable {
-  std::span<const FailureRow> rows;
-  ErrorCode otherwise;
-};
-
-StepTable tableFor(FileStep step) {
+// The answer for a reason that the step's column does not name: a file to
+// load that cannot be opened for a reason of its own is not found; a short
+// or failing read is a bad file mode; an output file that cannot be made
+// is one file too many; a write or commit that fails oddly is an access error.
+constexpr ErrorCode otherwise(FileStep step) {
   switch (step) {
-    case FileStep::Create: return {kCreateRows, err::TooManyFiles};
-    case FileStep::Write: return {kWriteRows, err::PathFileAccessError};
-    case FileStep::Commit: return {kCommitRows, err::PathFileAccessError};
+    case FileStep::Load: return err::FileNotFound;
+    case FileStep::Read: return err::BadFileMode;
+    case FileStep::Create: return err::TooManyFiles;
+    case FileStep::Write:
+    case FileStep::Commit: return err::PathFileAccessError;
   }
-  return {kCommitRows, err::PathFileAccessError};
+  return err::PathFileAccessError;
+}
+
+constexpr ErrorCode answerIn(const FailureRow& row, FileStep step) {
+  switch (step) {
+    case FileStep::Load: return row.load;
+    case FileStep::Read: return row.read;
+    case FileStep::Create: return row.create;
+    case FileStep::Write: return row.write;
+    case FileStep::Commit: return row.commit;
+  }
+  return err::None;
 }
 
 }  // namespace
 
 ErrorCode errorForFailure(FileStep step, int errnoValue) {
-  const StepTable table = tableFor(step);
-  for (const FailureRow& row : table.rows) {
-    if (row.errnoValue == errnoValue) return row.code;
+  for (const FailureRow& row : kRows) {
+    if (row.errnoValue != errnoValue) continue;
+    const ErrorCode code = answerIn(row, step);
+    return code != err::None ? code : otherwise(step);
   }
-  return table.otherwise;
+  return otherwise(step);
+}
+
+ErrorCode writeEverything(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return errorForFailure(FileStep::Write, errno);
+    if (written == 0) return errorForFailure(FileStep::Write, ENOSPC);
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return err::None;
 }
 
 }  // namespace quarnel

@@ -12,16 +12,16 @@
 #include <vector>
 
 #include "core/run_error.h"
-#include "screen/cp437.h"
 #include "files/file_system.h"
+#include "screen/cp437.h"
 
 namespace quarnel {
 namespace {
 
 // Names that stand for devices when a ":" follows them. None of these
 // devices exists here; the names are kept only so that they are refused.
-constexpr std::array<std::string_view, 9> kDeviceNames = {"KYBD", "SCRN", "CONS", "COM1", "COM2",
-                                                          "LPT1", "LPT2", "LPT3", "PIPE"};
+constexpr std::array<std::string_view, 9> kDeviceNames = {"kybd", "scrn", "cons", "com1", "com2",
+                                                          "lpt1", "lpt2", "lpt3", "pipe"};
 
 // Bytes that no part of a name may hold, besides the control codes.
 constexpr std::string_view kRefusedBytes = "\"+,:;<=>[]|";
@@ -29,12 +29,9 @@ constexpr std::string_view kRefusedBytes = "\"+,:;<=>[]|";
 bool isSeparator(char byte) { return byte == '/' || byte == '\\'; }
 bool isWildcard(char byte) { return byte == '*' || byte == '?'; }
 
-char upper(char byte) { return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte; }
-
 bool isDeviceName(const ByteString& name) {
   if (name.size() < 5 || name[4] != ':') return false;
-  std::string head;
-  for (char byte : std::string_view(name).substr(0, 4)) head.push_back(upper(byte));
+  const ByteString head = foldCase(std::string_view(name).substr(0, 4));
   return std::find(kDeviceNames.begin(), kDeviceNames.end(), head) != kDeviceNames.end();
 }
 
@@ -107,7 +104,7 @@ std::string findOnDisk(const std::string& directory, const ByteString& part) {
 
   DIR* dir = ::opendir(directory.c_str());
   if (dir == nullptr) return typed;
-  const ByteString folded = foldNameCase(part);
+  const ByteString folded = foldCase(part);
   std::optional<std::string> sameBytes;
   std::optional<std::string> sameFolded;
   while (const dirent* entry = ::readdir(dir)) {
@@ -115,7 +112,7 @@ std::string findOnDisk(const std::string& directory, const ByteString& part) {
     const ByteString shown = cp437::utf8NameToBytes(name);
     if (shown == part) {
       if (!sameBytes || name < *sameBytes) sameBytes = name;
-    } else if (foldNameCase(shown) == folded) {
+    } else if (foldCase(shown) == folded) {
       if (!sameFolded || name < *sameFolded) sameFolded = name;
     }
   }
@@ -126,12 +123,6 @@ std::string findOnDisk(const std::string& directory, const ByteString& part) {
 }
 
 }  // namespace
-
-ByteString foldNameCase(std::string_view bytes) {
-  ByteString folded(bytes);
-  for (char& byte : folded) byte = static_cast<char>(foldNameByte(byte));
-  return folded;
-}
 
 CheckedName checkName(const ByteString& name, NameUse use) {
   if (use != NameUse::Listing) {
@@ -183,5 +174,12 @@ CheckedName checkName(const ByteString& name, NameUse use) {
 }
 
 std::string checkFileName(const ByteString& name, NameUse use) { return checkName(name, use).path; }
+
+std::string parentDirectory(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
 
 }  // namespace quarnel

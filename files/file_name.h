@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "screen/console.h"
+#include "core/byte_string.h"
 
 namespace quarnel {
 
@@ -43,12 +43,8 @@ CheckedName checkName(const ByteString& name, NameUse use);
 // The path to hand to the file system: checkName(name, use).path.
 std::string checkFileName(const ByteString& name, NameUse use);
 
-// A-Z taken as a-z, every other byte unchanged: how names are compared.
-ByteString foldNameCase(std::string_view bytes);
-// The same for one byte, for comparisons that fold as they go.
-constexpr unsigned char foldNameByte(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
-}
+// The directory that holds `path`: all before its last "/", "/" for a file
+// in the root, "." for a name without any "/".
+std::string parentDirectory(const std::string& path);
 
 }  // namespace quarnel

@@ -13,10 +13,10 @@
 #include <new>
 #include <vector>
 
-#include "files/file_failure.h"
 #include "core/run_error.h"
-#include "files/termination_hold.h"
+#include "files/file_failure.h"
 #include "files/file_name.h"
+#include "files/termination_hold.h"
 
 namespace quarnel {
 namespace {
@@ -26,13 +26,6 @@ constexpr int kMaxLinkHops = 40;
 constexpr std::string_view kTempPattern = "/.quarnel-XXXXXX";
 
 [[noreturn]] void raiseFor(FileStep step, int errnoValue) { raise(errorForFailure(step, errnoValue)); }
-
-std::string directoryOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 std::string readLink(const std::string& path) {
   std::vector<char> buffer(256);
@@ -56,7 +49,7 @@ std::string followLinks(std::string path) {
     }
     if (!S_ISLNK(info.st_mode)) return path;
     const std::string target = readLink(path);
-    path = target.starts_with('/') ? target : directoryOf(path).append("/").append(target);
+    path = target.starts_with('/') ? target : parentDirectory(path).append("/").append(target);
   }
   raise(err::PathFileAccessError);
 }
@@ -81,22 +74,6 @@ void probeWritable(const std::string& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) raiseFor(FileStep::Create, errno);
   ::close(fd);
-}
-
-// Writes all bytes; returns 0 or the reason why fewer were written (a write
-// that stores nothing counts as no room).
-int writeAll(int fd, const char* bytes, std::size_t count) {
-  while (count > 0) {
-    const ssize_t written = ::write(fd, bytes, count);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (written == 0) return ENOSPC;
-    bytes += written;
-    count -= static_cast<std::size_t>(written);
-  }
-  return 0;
 }
 
 // File systems that cannot sync say so; that is no failure of the file.
@@ -182,7 +159,7 @@ void OutputFiles::openPath(int number, const std::string& path) {
     mode = info.st_mode & 07777;
   }
 
-  std::string pattern = directoryOf(file->targetPath);
+  std::string pattern = parentDirectory(file->targetPath);
   pattern += kTempPattern;
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0) raiseFor(FileStep::Create, errno);
@@ -223,7 +200,7 @@ void OutputFiles::close(int number) {
     failAndFree(number, errorForFailure(FileStep::Commit, errno));
   }
   file.tempPath.clear();
-  syncDirectory(directoryOf(file.targetPath));
+  syncDirectory(parentDirectory(file.targetPath));
   files_[static_cast<std::size_t>(number)].reset();
 }
 
@@ -250,8 +227,8 @@ OutputFiles::OpenFile& OutputFiles::boundFile(int number) {
 
 void OutputFiles::writeOut(int number) {
   OpenFile& file = *files_[static_cast<std::size_t>(number)];
-  const int failure = writeAll(file.fd, file.buffer.data(), file.fill);
-  if (failure != 0) failAndFree(number, errorForFailure(FileStep::Write, failure));
+  const ErrorCode failure = writeEverything(file.fd, std::string_view(file.buffer.data(), file.fill));
+  if (failure != err::None) failAndFree(number, failure);
   file.fill = 0;
 }
 

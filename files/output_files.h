@@ -11,11 +11,10 @@
 #include <memory>
 #include <string>
 
+#include "core/byte_string.h"
 #include "core/error_code.h"
 
 namespace quarnel {
-
-using ByteString = std::string;
 
 class OutputFiles {
  public:

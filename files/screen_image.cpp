@@ -11,11 +11,22 @@
 #include <cstddef>
 
 #include "core/run_error.h"
+#include "files/file_failure.h"
 #include "files/file_name.h"
-#include "files/load_error.h"
 
 namespace quarnel {
 namespace {
+
+bool isDirectory(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// A missing file in a directory that is missing too is a missing path.
+[[noreturn]] void raiseOpenFailure(int reason, const std::string& path) {
+  if (reason == ENOENT && !isDirectory(parentDirectory(path))) raise(err::PathNotFound);
+  raise(errorForFailure(FileStep::Load, reason));
+}
 
 // The open file, closed on every way out, the raised errors included.
 class ImageFile {
@@ -23,12 +34,12 @@ class ImageFile {
   explicit ImageFile(const std::string& path) {
     // Non-blocking, so that a FIFO or a device is refused instead of waited for.
     fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd_ < 0) raise(openErrorForLoading(errno, path));
+    if (fd_ < 0) raiseOpenFailure(errno, path);
     struct stat info {};
     if (::fstat(fd_, &info) != 0) {
       const int reason = errno;
       ::close(fd_);
-      raise(openErrorForLoading(reason, path));
+      raiseOpenFailure(reason, path);
     }
     // Only an ordinary file holds an image; a directory, a FIFO or a device
     // exists but may not be loaded.
@@ -46,7 +57,7 @@ class ImageFile {
     while (count > 0) {
       const ssize_t got = ::read(fd_, target, count);
       if (got < 0 && errno == EINTR) continue;
-      if (got < 0) raise(readErrorForLoading(errno));
+      if (got < 0) raise(errorForFailure(FileStep::Read, errno));
       if (got == 0) raise(err::BadFileMode);
       target += got;
       count -= static_cast<std::size_t>(got);

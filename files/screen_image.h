@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "screen/console.h"
+#include "core/byte_string.h"
 #include "screen/text_screen.h"
 
 namespace quarnel {

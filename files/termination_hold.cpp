@@ -1,7 +1,7 @@
 // Holding back the termination signals while files are written.
 #include "files/termination_hold.h"
 
-#include <initializer_list>
+#include "core/termination_signals.h"
 
 namespace quarnel {
 
@@ -12,7 +12,7 @@ TerminationHold::TerminationHold() noexcept {
   if (holders_++ > 0) return;
   sigset_t held;
   sigemptyset(&held);
-  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaddset(&held, sig);
+  for (int sig : kTerminationSignals) sigaddset(&held, sig);
   sigprocmask(SIG_BLOCK, &held, &before_);
 }
 

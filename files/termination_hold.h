@@ -1,5 +1,5 @@
 // While a file is being written, the signals that end the run from outside
-// (SIGTERM, SIGHUP, SIGINT, SIGQUIT) wait: they take effect once the last
+// (kTerminationSignals) wait: they take effect once the last
 // file is closed or dropped. The target is then the old file or the
 // complete new one, and no temporary file is left behind.
 #pragma once

@@ -17,18 +17,11 @@ ByteString commandTail(int argc, const char* const* argv) {
 }
 
 bool noCompressionRequested(const ByteString& tail) {
-  return foldToLowerCase(tail).find("-nocompress") != ByteString::npos;
-}
-
-ByteString foldToLowerCase(ByteString text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  });
-  return text;
+  return foldCase(tail).find("-nocompress") != ByteString::npos;
 }
 
 ByteString baseNameOf(const ByteString& typedFileName) {
-  ByteString folded = foldToLowerCase(typedFileName);
+  ByteString folded = foldCase(typedFileName);
   const auto dot = folded.find('.');
   return dot == ByteString::npos ? folded : folded.substr(0, dot);
 }

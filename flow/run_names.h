@@ -3,11 +3,9 @@
 // board name is cut where the board file is laid out.)
 #pragma once
 
-#include <string>
+#include "core/byte_string.h"
 
 namespace quarnel {
-
-using ByteString = std::string;
 
 // The command line after the program's name: the arguments joined by single
 // blanks, as one command tail.
@@ -15,9 +13,6 @@ ByteString commandTail(int argc, const char* const* argv);
 
 // "-nocompress" anywhere in the tail, in any case, even inside a longer word.
 bool noCompressionRequested(const ByteString& tail);
-
-// Bytes A-Z become a-z; every other byte stays.
-ByteString foldToLowerCase(ByteString text);
 
 // The typed file name folded to lower case and cut just before its first ".":
 // the stem of both the image's and the board file's name. May be empty.

@@ -136,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkCleanName(name, use);
     const auto spelled = spelledPath(name, current);
     if (!spelled) fail("a name that climbs above the root passed");
-    if (foldNameCase(cp437::utf8NameToBytes(path)) != foldNameCase(*spelled))
+    if (foldCase(cp437::utf8NameToBytes(path)) != foldCase(*spelled))
       fail("the checked path is not the one that the name spells");
   } catch (const RunError& error) {
     const ErrorCode code = error.code();

@@ -3,6 +3,7 @@
 #include "screen/console.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <string>
 
@@ -182,27 +183,7 @@ void Console::printRedirected(std::uint8_t byte) {
 }
 
 void Console::printText(const ByteString& text) {
-  if (out_ != nullptr) {
-    for (char c : text) printRedirected(static_cast<std::uint8_t>(c));
-    return;
-  }
-  // Glyphs go into the row a stretch at a time, up to its last column; the
-  // codes that act, and the wrap to the next row, take the long way.
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto byte = static_cast<std::uint8_t>(text[i]);
-    if (actsWhenPrinted(byte) || column_ == kPendingWrapColumn) {
-      printChar(byte);
-      ++i;
-      continue;
-    }
-    int cell = cellOf(row_, column_);
-    for (; i < text.size() && column_ <= kScreenColumns; ++i, ++column_, ++cell) {
-      const auto glyph = static_cast<std::uint8_t>(text[i]);
-      if (actsWhenPrinted(glyph)) break;
-      screen_.setCell(cell, glyph, attribute_);
-    }
-  }
+  for (char c : text) printChar(static_cast<std::uint8_t>(c));
 }
 
 void Console::applyFitRule(std::size_t length) {
@@ -238,8 +219,7 @@ ByteString Console::readLine(const ByteString& prompt, bool endLineAfter) {
 
 std::uint8_t Console::waitKey() {
   for (;;) {
-    showBeforeWait(hiddenCursor());
-    const KeyEvent event = keys_.next(std::nullopt);
+    const KeyEvent event = nextKey(hiddenCursor());
     if (event.kind == KeyEvent::Kind::End) throw QuietEnd{};
     if (event.kind == KeyEvent::Kind::Timeout) continue;
     if (auto byte = keyWaitByte(event.key)) return *byte;
@@ -278,10 +258,22 @@ void Console::refresh() {
   display_.show(screen_, hiddenCursor());
 }
 
-void Console::showBeforeWait(const CursorView& cursor) {
+void Console::placeCursor(int row, int column) {
+  row_ = row;
+  column_ = column;
+}
+
+KeyEvent Console::nextKey(const CursorView& cursor) {
   if (out_ != nullptr) out_->flush();
-  cursor_ = cursor;
   display_.show(screen_, cursor);
+  return keys_.next(std::nullopt);
+}
+
+std::optional<KeyEvent> Console::typedKey() {
+  if (!keys_.isKeyboard()) return std::nullopt;
+  const KeyEvent event = keys_.next(std::chrono::milliseconds(0));
+  if (event.kind == KeyEvent::Kind::Timeout) return std::nullopt;
+  return event;
 }
 
 CursorView Console::hiddenCursor() const {

@@ -5,21 +5,17 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-
+#include <optional>
+#include "core/byte_string.h"
 #include "screen/console_device.h"
 #include "screen/text_screen.h"
 
 namespace quarnel {
 
-using ByteString = std::string;
-
 // The printing codes that move the cursor, clear or beep instead of showing
-// a glyph: 7, 9-13 and 28-31. A bit test, since printing asks for every byte.
+// a glyph: 7, 9-13 and 28-31.
 constexpr bool actsWhenPrinted(std::uint8_t byte) {
-  constexpr std::uint32_t kActing = 1U << 7 | 1U << 9 | 1U << 10 | 1U << 11 | 1U << 12 | 1U << 13 | 1U << 28 |
-                                    1U << 29 | 1U << 30 | 1U << 31;
-  return byte < 32 && (kActing >> byte & 1U) != 0;
+  return byte == 7 || (byte >= 9 && byte <= 13) || (byte >= 28 && byte <= 31);
 }
 
 class Console {
@@ -66,20 +62,30 @@ class Console {
   TextScreen& screen() { return screen_; }
   const TextScreen& screen() const { return screen_; }
 
- private:
-  friend class LineEditor;
-
-  // Writes one glyph at the console cursor, wrapping first from column 81.
-  void putGlyph(std::uint8_t glyph);
+  // What the line editor builds on: it draws the line it edits itself.
+  // The cursor's column on the screen, whatever the redirected output's:
+  // 81 when a row is full and the next glyph goes to the next row.
+  int screenColumn() const { return column_; }
+  // Puts the cursor anywhere on the screen, column 81 included; no checks.
+  void placeCursor(int row, int column);
+  bool outputRedirected() const { return out_ != nullptr; }
+  // To column 1 of the next row, scrolling rows 1-24 up from row 24.
   void newLine();
   void scrollTextArea();
-  void drawKeyLine();
   void toggleKeyLine();
+  // Shows the screen with `cursor`, then waits for the next key.
+  KeyEvent nextKey(const CursorView& cursor);
+  // A key that a person has typed already, taken without waiting; never
+  // one of redirected input, whose bytes were not typed.
+  std::optional<KeyEvent> typedKey();
+
+ private:
+  // Writes one glyph at the console cursor, wrapping first from column 81.
+  void putGlyph(std::uint8_t glyph);
+  void drawKeyLine();
   void printRedirected(std::uint8_t byte);
   // Makes a new line first when `length` bytes would not fit on the rest of the row.
   void applyFitRule(std::size_t length);
-  // Shows the screen with the cursor as given, right before a key wait.
-  void showBeforeWait(const CursorView& cursor);
   CursorView hiddenCursor() const;
 
   TextScreen& screen_;
@@ -91,7 +97,6 @@ class Console {
   int column_ = 1;
   std::uint8_t attribute_ = kLightGreyOnBlack;
   bool keyLine_ = false;
-  CursorView cursor_{};
   int outColumn_ = 1;  // column of redirected output, for the fit rule
 };
 

@@ -148,18 +148,7 @@ std::string bytesToUtf8Name(std::string_view bytes) {
 std::string utf8NameToBytes(std::string_view name) {
   std::string out;
   out.reserve(name.size());
-  appendUtf8NameAsBytes(out, name);
-  return out;
-}
-
-void appendUtf8NameAsBytes(std::string& out, std::string_view name) {
   while (!name.empty()) {
-    // Plain ASCII, most names whole, goes over as it is.
-    std::size_t ascii = 0;
-    while (ascii < name.size() && static_cast<unsigned char>(name[ascii]) < 0x80) ++ascii;
-    out.append(name.substr(0, ascii));
-    name.remove_prefix(ascii);
-    if (name.empty()) break;
     auto decoded = decodeUtf8(name);
     if (decoded && decoded->length > 1) {
       if (auto code = fromUnicode(decoded->ch); code && *code >= 128) {
@@ -171,6 +160,7 @@ void appendUtf8NameAsBytes(std::string& out, std::string_view name) {
     out.push_back(name[0]);
     name.remove_prefix(1);
   }
+  return out;
 }
 
 }  // namespace quarnel::cp437

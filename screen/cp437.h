@@ -40,7 +40,5 @@ std::string bytesToUtf8Name(std::string_view bytes);
 // A file system name back to program bytes: each valid UTF-8 character that
 // code page 437 has becomes its code; any other byte stands for itself.
 std::string utf8NameToBytes(std::string_view name);
-// The same, appended to `out`, for callers that gather many names.
-void appendUtf8NameAsBytes(std::string& out, std::string_view name);
 
 }  // namespace quarnel::cp437

@@ -2,7 +2,6 @@
 #include "screen/line_editor.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "core/run_error.h"
 
@@ -22,12 +21,12 @@ std::uint8_t byteAt(const ByteString& s, std::size_t i) { return static_cast<std
 
 ByteString LineEditor::read(const ByteString& prompt, bool endLineAfter) {
   console_.printText(prompt);
-  if (console_.column_ == kPendingWrapColumn) {
+  if (console_.screenColumn() == kPendingWrapColumn) {
     console_.newLine();
-    console_.screen_.setCell(TextScreen::cellAt(0, console_.row_ - 1), kBlank, console_.attribute_);
+    putGlyph(Cell{console_.cursorRow(), 1}, kBlank);
   }
-  startRow_ = console_.row_;
-  startColumn_ = console_.column_;
+  startRow_ = console_.cursorRow();
+  startColumn_ = console_.screenColumn();
   redraw();
 
   for (;;) {
@@ -52,20 +51,18 @@ KeyEvent LineEditor::nextEvent() {
     pending_.reset();
     return event;
   }
-  console_.showBeforeWait(cursorView());
-  return console_.keys_.next(std::nullopt);
+  return console_.nextKey(cursorView());
 }
 
 // Characters typed faster than the screen follows are put in as one group, so
 // that a group too long for the line is refused whole with a single beep.
 ByteString LineEditor::gatherTypedBytes(std::uint8_t first) {
   ByteString bytes(1, static_cast<char>(first));
-  if (!console_.keys_.isKeyboard()) return bytes;
   while (bytes.size() < kMaxGatheredKeys) {
-    const KeyEvent event = console_.keys_.next(std::chrono::milliseconds(0));
-    if (event.kind == KeyEvent::Kind::Timeout) break;
-    if (event.kind == KeyEvent::Kind::Key && editAction(event.key) == EditAction::Type) {
-      bytes += static_cast<char>(event.key.byte);
+    const std::optional<KeyEvent> event = console_.typedKey();
+    if (!event) break;
+    if (event->kind == KeyEvent::Kind::Key && editAction(event->key) == EditAction::Type) {
+      bytes += static_cast<char>(event->key.byte);
       continue;
     }
     pending_ = event;
@@ -211,13 +208,15 @@ void LineEditor::redraw() {
   for (std::size_t i = 0; i < cells; ++i) {
     const Cell cell = cellOf(i);
     if (!visible(cell.row)) continue;
-    const std::uint8_t glyph = i < line_.size() ? byteAt(line_, i) : kBlank;
-    console_.screen_.setCell(TextScreen::cellAt(cell.column - 1, cell.row - 1), glyph, console_.attribute_);
+    putGlyph(cell, i < line_.size() ? byteAt(line_, i) : kBlank);
   }
   shownLength_ = line_.size();
   const Cell cursor = cellOf(position_);
-  console_.row_ = std::clamp(cursor.row, 1, kScreenRows);
-  console_.column_ = visible(cursor.row) ? cursor.column : kScreenColumns;
+  console_.placeCursor(std::clamp(cursor.row, 1, kScreenRows), visible(cursor.row) ? cursor.column : kScreenColumns);
+}
+
+void LineEditor::putGlyph(Cell cell, std::uint8_t glyph) {
+  console_.screen().setCell(TextScreen::cellAt(cell.column - 1, cell.row - 1), glyph, console_.currentAttribute());
 }
 
 // The break and the end of redirected input leave the cursor right after the
@@ -226,20 +225,20 @@ void LineEditor::moveConsoleCursorToEnd() {
   Cell end = cellOf(line_.size());
   if (!line_.empty() && end.column == 1) end = Cell{end.row - 1, kPendingWrapColumn};
   if (!visible(end.row)) end = Cell{startRow_, kScreenColumns};
-  console_.row_ = std::clamp(end.row, 1, kScreenRows);
-  console_.column_ = end.column;
+  console_.placeCursor(std::clamp(end.row, 1, kScreenRows), end.column);
 }
 
 void LineEditor::finishLine(bool endLineAfter) {
-  if (console_.out_ != nullptr) {
-    for (char c : line_) console_.printRedirected(static_cast<std::uint8_t>(c));
-    if (endLineAfter) console_.printRedirected(13);
+  // Redirected output gets the line as typed, since nobody saw it drawn.
+  if (console_.outputRedirected()) {
+    console_.printText(line_);
+    if (endLineAfter) console_.endLine();
   }
   if (endLineAfter) console_.newLine();
 }
 
 CursorView LineEditor::cursorView() const {
-  return CursorView{true, console_.row_ - 1, std::min(console_.column_, kScreenColumns) - 1,
+  return CursorView{true, console_.cursorRow() - 1, std::min(console_.screenColumn(), kScreenColumns) - 1,
                     insert_ ? CursorShape::Block : CursorShape::Underline};
 }
 

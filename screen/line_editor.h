@@ -40,6 +40,7 @@ class LineEditor {
   bool visible(int row) const;
   void scrollInto(int row);
   void redraw();
+  void putGlyph(Cell cell, std::uint8_t glyph);
   void moveConsoleCursorToEnd();
   void finishLine(bool endLineAfter);
   CursorView cursorView() const;

@@ -247,8 +247,8 @@ TEST_F(ImageListing, ManyNamesComeOutInOrder) {
     expected.push_back(cp437::utf8NameToBytes(name.substr(0, name.find('.'))));
   }
   std::sort(expected.begin(), expected.end(), [](const ByteString& a, const ByteString& b) {
-    const ByteString x = foldNameCase(a);
-    const ByteString y = foldNameCase(b);
+    const ByteString x = foldCase(a);
+    const ByteString y = foldCase(b);
     return x != y ? x < y : a < b;
   });
 

@@ -12,10 +12,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/termination_signals.h"
+
 namespace quarnel::terminal_signals {
 namespace {
 
-constexpr std::array kTerminationSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 constexpr std::array kJobSignals = {SIGTSTP, SIGCONT, SIGWINCH};
 

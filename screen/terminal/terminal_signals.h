@@ -18,7 +18,7 @@ void uninstall();
 int wakeFd();
 
 struct Pending {
-  int terminate = 0;     // SIGTERM, SIGHUP, SIGINT or SIGQUIT from outside; 0 for none
+  int terminate = 0;     // one of kTerminationSignals from outside; 0 for none
   bool stop = false;     // SIGTSTP: give the terminal back and stop
   bool resumed = false;  // SIGCONT: take the terminal back
   bool resized = false;  // SIGWINCH
