@@ -6,11 +6,11 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR     ?= OFF
 CMAKE_ARGS ?=
 
-RUN_PACKAGES   = cmake g++ make
+RUN_PACKAGES   = cmake g++ make libansilove-dev libcli11-dev
 TEST_PACKAGES  = $(RUN_PACKAGES) pkg-config libgtest-dev libvterm-dev libansilove-dev libcli11-dev ansilove libpng-dev
 BENCH_PACKAGES = $(TEST_PACKAGES) libbenchmark-dev
 FUZZ_PACKAGES  = $(TEST_PACKAGES) clang libclang-rt-14-dev
-TIDY_PACKAGES  = cmake make clang clang-tidy
+TIDY_PACKAGES  = cmake make clang clang-tidy libansilove-dev libcli11-dev
 
 FUZZ_SECONDS  ?= 120
 FUZZ_PARALLEL ?= 1
@@ -28,7 +28,7 @@ all: build
 build:
 	@tools/ensure-packages $(RUN_PACKAGES)
 	cmake -S . -B $(BUILD) -DQUARNEL_TESTS=OFF $(CMAKE_ARGS) >/dev/null
-	cmake --build $(BUILD) -j $(JOBS) --target quarnel
+	cmake --build $(BUILD) -j $(JOBS) --target quarnel quarnel-art
 
 # Runs the program in a scratch copy of the shipped examples, so that the
 # board files it writes never land in the source tree.
