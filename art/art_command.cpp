@@ -6,7 +6,6 @@
 
 #include <cctype>
 #include <ctime>
-#include <filesystem>
 #include <iostream>
 
 #include "art/art_batch.h"
@@ -77,10 +76,9 @@ std::string todaysDate() {
 }
 
 // -o FILE can name one output only; several inputs need a folder or "-".
-void checkOutputFor(const std::vector<std::string>& files, const std::string& output) {
-  if (files.size() < 2 || output.empty() || output == kStandardOutput) return;
-  std::error_code failure;
-  if (std::filesystem::is_directory(output, failure)) return;
+OutputOption checkedOutput(const std::vector<std::string>& files, const std::string& output) {
+  OutputOption option = outputOption(output);
+  if (files.size() < 2 || output.empty() || output == kStandardOutput || option.folder) return option;
   throw CLI::ValidationError("-o", "with several input files -o must name a folder or - (standard output)");
 }
 
@@ -153,12 +151,13 @@ int runArtCommand(int argc, char** argv, const std::string& version) {
   addFiles(*info, informing.files, "the art files");
   addReading(*info, informing);
 
+  OutputOption output;
   try {
     app.parse(argumentsOf(argc, argv));
-    if (import->parsed()) checkOutputFor(importing.files, importing.output);
-    if (exportCommand->parsed()) checkOutputFor(images, exportOutput);
-    if (render->parsed()) checkOutputFor(rendering.files, rendering.output);
-    if (boardCommand->parsed()) checkOutputFor(boarding.files, boarding.output);
+    if (import->parsed()) output = checkedOutput(importing.files, importing.output);
+    if (exportCommand->parsed()) output = checkedOutput(images, exportOutput);
+    if (render->parsed()) output = checkedOutput(rendering.files, rendering.output);
+    if (boardCommand->parsed()) output = checkedOutput(boarding.files, boarding.output);
   } catch (const CLI::ParseError& failure) {
     const int status = app.exit(failure, std::cout, std::cerr);
     return status == 0 ? 0 : kUsageError;
@@ -167,23 +166,23 @@ int runArtCommand(int argc, char** argv, const std::string& version) {
   if (import->parsed()) {
     const SourceOptions source = importing.source();
     return runBatch(importing.files, batch,
-                    [&](const InputFile& input) { return importJob(input, source, importing.output); });
+                    [&](const InputFile& input) { return importJob(input, source, output); });
   }
   if (exportCommand->parsed()) {
     exporting.date = todaysDate();
     const ArtFormat format = *formatByName(exportTo);
     return runBatch(images, batch,
-                    [&](const InputFile& input) { return exportJob(input, format, exporting, exportOutput); });
+                    [&](const InputFile& input) { return exportJob(input, format, exporting, output); });
   }
   if (render->parsed()) {
     const SourceOptions source = rendering.source();
     return runBatch(rendering.files, batch,
-                    [&](const InputFile& input) { return renderJob(input, source, nineDots, rendering.output); });
+                    [&](const InputFile& input) { return renderJob(input, source, nineDots, output); });
   }
   if (boardCommand->parsed()) {
     const SourceOptions source = boarding.source();
     return runBatch(boarding.files, batch,
-                    [&](const InputFile& input) { return boardJob(input, source, board, boarding.output); });
+                    [&](const InputFile& input) { return boardJob(input, source, board, output); });
   }
   const SourceOptions source = informing.source();
   return runBatch(informing.files, batch, [&](const InputFile& input) { return infoJob(input, source); });

@@ -11,13 +11,13 @@
 
 namespace quarnel {
 
-FileProduct importJob(const InputFile& input, const SourceOptions& source, const std::string& output) {
+FileProduct importJob(const InputFile& input, const SourceOptions& source, const OutputOption& output) {
   WindowedArt art = readWindow(input, source);
   return {outputPathFor(input.path, output, ".bsv"), screenImageFile(art.cells), std::move(art.warnings)};
 }
 
 FileProduct exportJob(const InputFile& input, ArtFormat format, const ExportOptions& options,
-                      const std::string& output) {
+                      const OutputOption& output) {
   // A screen image of any header is taken as the program's loader takes it;
   // what a board would make of its cells does not matter here.
   const ArtImage image = readArt(input.bytes, ArtFormat::bsv, {});
@@ -32,14 +32,14 @@ FileProduct exportJob(const InputFile& input, ArtFormat format, const ExportOpti
 }
 
 FileProduct renderJob(const InputFile& input, const SourceOptions& source, bool nineDotCells,
-                      const std::string& output) {
+                      const OutputOption& output) {
   WindowedArt art = readWindow(input, source);
   const PictureOptions picture{nineDotCells, art.image.iceColours};
   return {outputPathFor(input.path, output, ".png"), renderPicture(art.cells, picture), std::move(art.warnings)};
 }
 
 FileProduct boardJob(const InputFile& input, const SourceOptions& source, const BoardSettings& board,
-                     const std::string& output) {
+                     const OutputOption& output) {
   WindowedArt art = readWindow(input, source);
   ByteString name = cp437::utf8NameToBytes(board.name);
   if (name.size() > static_cast<std::size_t>(kBoardNameMaxLength)) {

@@ -18,13 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The same file under every spelling of its name that needs no look at the disk.
-std::string normalPath(const std::string& path) {
-  std::error_code failure;
-  const fs::path absolute = fs::absolute(path, failure);
-  return (failure ? fs::path(path) : absolute).lexically_normal().string();
-}
-
 bool identityOf(const std::string& path, std::pair<dev_t, ino_t>& identity) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return false;
@@ -58,17 +51,22 @@ void writeFile(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-std::string outputPathFor(const std::string& input, const std::string& option, const std::string& extension) {
-  if (option == kStandardOutput) return option;
+OutputOption outputOption(const std::string& path) {
   std::error_code failure;
-  if (!option.empty() && !fs::is_directory(option, failure)) return option;
+  return {path, path != kStandardOutput && !path.empty() && fs::is_directory(path, failure)};
+}
+
+std::string outputPathFor(const std::string& input, const OutputOption& option, const std::string& extension) {
+  if (!option.path.empty() && !option.folder) return option.path;
   fs::path name = fs::path(input).filename();
   name.replace_extension(extension);
-  if (option.empty()) return (fs::path(input).parent_path() / name).string();
-  return (fs::path(option) / name).string();
+  if (option.path.empty()) return (fs::path(input).parent_path() / name).string();
+  return (fs::path(option.path) / name).string();
 }
 
 OutputGuard::OutputGuard(const std::vector<std::string>& inputs) {
+  std::error_code failure;
+  currentFolder_ = fs::current_path(failure);
   for (const std::string& input : inputs) {
     std::pair<dev_t, ino_t> identity;
     if (identityOf(input, identity)) inputFiles_.insert(identity);
@@ -76,8 +74,12 @@ OutputGuard::OutputGuard(const std::vector<std::string>& inputs) {
   }
 }
 
-void OutputGuard::check(const std::string& path) const {
-  const std::string normal = normalPath(path);
+// The same file under every spelling of its name that needs no look at the disk.
+std::string OutputGuard::normalPath(const std::string& path) const {
+  return (currentFolder_ / path).lexically_normal().string();
+}
+
+void OutputGuard::check(const std::string& path, const std::string& normal) const {
   std::pair<dev_t, ino_t> identity;
   const bool exists = identityOf(path, identity);
   if (inputPaths_.contains(normal) || (exists && inputFiles_.contains(identity)))
@@ -91,11 +93,12 @@ void OutputGuard::write(const std::string& path, const std::string& bytes) {
     writeStandardOutput(bytes);
     return;
   }
-  check(path);
+  const std::string normal = normalPath(path);
+  check(path, normal);
   writeFile(path, bytes);
   std::pair<dev_t, ino_t> identity;
   if (identityOf(path, identity)) writtenFiles_.insert(identity);
-  writtenPaths_.insert(normalPath(path));
+  writtenPaths_.insert(normal);
 }
 
 }  // namespace quarnel
