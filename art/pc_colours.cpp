@@ -36,10 +36,17 @@ Rgb xtermColour(int code) {
   return {grey, grey, grey};
 }
 
-bool isStandardPalette(const std::array<Rgb, 16>& sixBitPalette) {
+SixBitPalette sixBitPalette(std::span<const std::uint8_t, 48> bytes) {
+  SixBitPalette palette;
+  for (std::size_t number = 0; number < palette.size(); ++number)
+    palette[number] = {bytes[3 * number], bytes[3 * number + 1], bytes[3 * number + 2]};
+  return palette;
+}
+
+bool isStandardPalette(const SixBitPalette& palette) {
   // 6-bit levels 0, 21, 42, 63 stand for 8-bit 0x00, 0x55, 0xAA, 0xFF.
-  for (std::size_t number = 0; number < sixBitPalette.size(); ++number) {
-    const Rgb& six = sixBitPalette[number];
+  for (std::size_t number = 0; number < palette.size(); ++number) {
+    const Rgb& six = palette[number];
     const Rgb scaled{six.red * 255 / 63, six.green * 255 / 63, six.blue * 255 / 63};
     if (!(scaled == kPcColours[number])) return false;
   }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace quarnel {
 
@@ -40,7 +41,10 @@ NearestColour nearestPcColour(Rgb colour, int count = 16);
 Rgb xtermColour(int code);
 
 // A palette of 16 colours with 6 bits a channel (0-63), as XBin, ADF and
-// IDF store it: whether it is the PC's own.
-bool isStandardPalette(const std::array<Rgb, 16>& sixBitPalette);
+// IDF store it: the colours from R, G, B bytes, and whether they are the
+// PC's own.
+using SixBitPalette = std::array<Rgb, 16>;
+SixBitPalette sixBitPalette(std::span<const std::uint8_t, 48> bytes);
+bool isStandardPalette(const SixBitPalette& palette);
 
 }  // namespace quarnel

@@ -3,7 +3,6 @@
 
 namespace quarnel {
 
-ArtImage readXBin(std::span<const std::uint8_t>, const ReadOptions&) { throw ArtError("XBin is not read yet"); }
 ArtImage readAdf(std::span<const std::uint8_t>, const ReadOptions&) { throw ArtError("ADF is not read yet"); }
 ArtImage readIdf(std::span<const std::uint8_t>, const ReadOptions&) { throw ArtError("IDF is not read yet"); }
 ArtImage readPcboard(std::span<const std::uint8_t>, const ReadOptions&) { throw ArtError("PCBoard is not read yet"); }
