@@ -1,6 +1,8 @@
 // Nearest colours by the distance in RGB, each channel weighed alike.
 #include "art/pc_colours.h"
 
+#include <cstdlib>
+
 namespace quarnel {
 
 NearestColour nearestPcColour(Rgb colour, int count) {
@@ -17,7 +19,10 @@ NearestColour nearestPcColour(Rgb colour, int count) {
       best.number = static_cast<std::uint8_t>(number);
     }
   }
-  best.exact = bestDistance == 0;
+  const Rgb& pc = kPcColours[best.number];
+  best.onPalette = std::abs(colour.red - pc.red) <= kSameColourSlack &&
+                   std::abs(colour.green - pc.green) <= kSameColourSlack &&
+                   std::abs(colour.blue - pc.blue) <= kSameColourSlack;
   return best;
 }
 

@@ -29,10 +29,12 @@ inline constexpr std::array<std::uint8_t, 8> kAnsiToPc{0, 4, 2, 6, 1, 5, 3, 7};
 
 // The PC colour nearest to `colour` among the first `count` (8 for the dark
 // ones a background has without iCE colours, else 16), and whether it is
-// exactly that colour.
+// that colour to the eye: no channel more than kSameColourSlack away, as
+// editors that keep their own palette near the PC's write them.
+inline constexpr int kSameColourSlack = 8;
 struct NearestColour {
   std::uint8_t number = 0;
-  bool exact = false;
+  bool onPalette = false;
 };
 NearestColour nearestPcColour(Rgb colour, int count = 16);
 

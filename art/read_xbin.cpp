@@ -5,6 +5,7 @@
 #include "art/art_bytes.h"
 #include "art/art_readers.h"
 #include "art/pc_colours.h"
+#include "art/standard_font.h"
 
 namespace quarnel {
 namespace {
@@ -87,8 +88,8 @@ ArtImage readXBin(std::span<const std::uint8_t> file, const ReadOptions&) {
       image.warnings.push_back("the file's own palette cannot be carried; the image shows the PC's 16 colours");
   }
   if ((flags & kHasFont) != 0) {
-    data.take(static_cast<std::size_t>(256 * fontHeight), "the font");
-    image.warnings.push_back("the file's own font cannot be carried; the image shows the standard glyphs");
+    if (!isStandardFont(data.take(static_cast<std::size_t>(256 * fontHeight), "the font"), fontHeight))
+      image.warnings.push_back("the file's own font cannot be carried; the image shows the standard glyphs");
   }
 
   image.width = width;
