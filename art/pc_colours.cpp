@@ -1,6 +1,8 @@
 // Nearest colours by the distance in RGB, each channel weighed alike.
 #include "art/pc_colours.h"
 
+#include <cstdlib>
+
 namespace quarnel {
 
 NearestColour nearestPcColour(Rgb colour, int count) {
@@ -17,7 +19,10 @@ NearestColour nearestPcColour(Rgb colour, int count) {
       best.number = static_cast<std::uint8_t>(number);
     }
   }
-  best.exact = bestDistance == 0;
+  const Rgb& pc = kPcColours[best.number];
+  best.onPalette = std::abs(colour.red - pc.red) <= kSameColourSlack &&
+                   std::abs(colour.green - pc.green) <= kSameColourSlack &&
+                   std::abs(colour.blue - pc.blue) <= kSameColourSlack;
   return best;
 }
 
@@ -36,10 +41,17 @@ Rgb xtermColour(int code) {
   return {grey, grey, grey};
 }
 
-bool isStandardPalette(const std::array<Rgb, 16>& sixBitPalette) {
+SixBitPalette sixBitPalette(std::span<const std::uint8_t, 48> bytes) {
+  SixBitPalette palette;
+  for (std::size_t number = 0; number < palette.size(); ++number)
+    palette[number] = {bytes[3 * number], bytes[3 * number + 1], bytes[3 * number + 2]};
+  return palette;
+}
+
+bool isStandardPalette(const SixBitPalette& palette) {
   // 6-bit levels 0, 21, 42, 63 stand for 8-bit 0x00, 0x55, 0xAA, 0xFF.
-  for (std::size_t number = 0; number < sixBitPalette.size(); ++number) {
-    const Rgb& six = sixBitPalette[number];
+  for (std::size_t number = 0; number < palette.size(); ++number) {
+    const Rgb& six = palette[number];
     const Rgb scaled{six.red * 255 / 63, six.green * 255 / 63, six.blue * 255 / 63};
     if (!(scaled == kPcColours[number])) return false;
   }

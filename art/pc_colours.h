@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace quarnel {
 
@@ -28,10 +29,12 @@ inline constexpr std::array<std::uint8_t, 8> kAnsiToPc{0, 4, 2, 6, 1, 5, 3, 7};
 
 // The PC colour nearest to `colour` among the first `count` (8 for the dark
 // ones a background has without iCE colours, else 16), and whether it is
-// exactly that colour.
+// that colour to the eye: no channel more than kSameColourSlack away, as
+// editors that keep their own palette near the PC's write them.
+inline constexpr int kSameColourSlack = 8;
 struct NearestColour {
   std::uint8_t number = 0;
-  bool exact = false;
+  bool onPalette = false;
 };
 NearestColour nearestPcColour(Rgb colour, int count = 16);
 
@@ -40,7 +43,10 @@ NearestColour nearestPcColour(Rgb colour, int count = 16);
 Rgb xtermColour(int code);
 
 // A palette of 16 colours with 6 bits a channel (0-63), as XBin, ADF and
-// IDF store it: whether it is the PC's own.
-bool isStandardPalette(const std::array<Rgb, 16>& sixBitPalette);
+// IDF store it: the colours from R, G, B bytes, and whether they are the
+// PC's own.
+using SixBitPalette = std::array<Rgb, 16>;
+SixBitPalette sixBitPalette(std::span<const std::uint8_t, 48> bytes);
+bool isStandardPalette(const SixBitPalette& palette);
 
 }  // namespace quarnel

@@ -1,14 +1,13 @@
 // ANSI art: a stream of code page 437 glyphs and escape sequences, drawn on
-// a grid of a fixed width that grows downward. Wrap is immediate: a glyph
-// in the last column sends the cursor to the start of the next row at once.
+// a grid of a fixed width that grows downward.
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
 
-#include "art/art_grid.h"
 #include "art/art_readers.h"
 #include "art/pc_colours.h"
+#include "art/text_canvas.h"
 
 namespace quarnel {
 namespace {
@@ -59,7 +58,7 @@ struct Sequence {
 class AnsiReader {
  public:
   AnsiReader(int width, bool iceColours, bool tabStops)
-      : grid_(width), width_(width), iceOn_(iceColours), iceEver_(iceColours), tabStops_(tabStops) {}
+      : canvas_(width), iceOn_(iceColours), iceEver_(iceColours), tabStops_(tabStops) {}
 
   void read(std::span<const std::uint8_t> text) {
     const std::uint8_t* at = text.data();
@@ -73,7 +72,7 @@ class AnsiReader {
       }
       switch (byte) {
         case kEndOfFile: return;
-        case kLineFeed: newLine(); break;
+        case kLineFeed: canvas_.newLine(); break;
         case kReturn: break;
         case kEscape:
           if (at + 1 < end && at[1] == '[') {
@@ -86,7 +85,7 @@ class AnsiReader {
           break;
         case kTab:
           if (tabStops_)
-            moveTo(row_, (column_ / kTabWidth + 1) * kTabWidth);
+            canvas_.moveTo(canvas_.row(), (canvas_.column() / kTabWidth + 1) * kTabWidth);
           else
             put(byte);
           break;
@@ -98,7 +97,7 @@ class AnsiReader {
 
   ArtImage finish() {
     ArtImage image;
-    grid_.moveInto(image);
+    canvas_.moveInto(image);
     image.iceColours = iceEver_;
     if (nearestColours_ > 0)
       image.warnings.push_back(std::to_string(nearestColours_) +
@@ -126,29 +125,8 @@ class AnsiReader {
 
  private:
   void put(std::uint8_t glyph) {
-    grid_.cell(row_, column_) = ArtCell{glyph, attribute_};
+    canvas_.put(ArtCell{glyph, attribute_});
     if (!iceOn_ && (attribute_ & 0x80) != 0) ++blinkWithoutIce_;
-    if (++column_ == width_) {
-      column_ = 0;
-      ++row_;
-    }
-  }
-
-  void newLine() {
-    column_ = 0;
-    ++row_;
-  }
-
-  // Places the cursor; a column at or past the right edge is the start of
-  // the next row, as after a glyph in the last column.
-  void moveTo(std::int64_t row, std::int64_t column) {
-    row_ = std::clamp<std::int64_t>(row, 0, kMaxArtCells);
-    if (column >= width_) {
-      column_ = 0;
-      row_ = std::min<std::int64_t>(row_ + 1, kMaxArtCells);
-    } else {
-      column_ = static_cast<int>(std::max<std::int64_t>(column, 0));
-    }
   }
 
   // Reads the sequence after ESC [ and carries it out; returns where the
@@ -231,22 +209,17 @@ class AnsiReader {
     const int n = seq.at(0, 1);
     switch (seq.final) {
       case 'm': selectGraphics(seq); return true;
-      case 'A': moveTo(row_ - n, column_); return true;
-      case 'B': moveTo(row_ + n, column_); return true;
-      case 'C': moveTo(row_, std::int64_t{column_} + n); return true;
-      case 'D': moveTo(row_, column_ - n); return true;
+      case 'A': canvas_.moveTo(canvas_.row() - n, canvas_.column()); return true;
+      case 'B': canvas_.moveTo(canvas_.row() + n, canvas_.column()); return true;
+      case 'C': canvas_.moveTo(canvas_.row(), std::int64_t{canvas_.column()} + n); return true;
+      case 'D': canvas_.moveTo(canvas_.row(), canvas_.column() - n); return true;
       case 'H':
-      case 'f': moveTo(seq.at(0, 1) - 1, std::int64_t{seq.at(1, 1)} - 1); return true;
-      case 's': saved_ = {row_, column_}; return true;
-      case 'u':
-        row_ = saved_.row;
-        column_ = saved_.column;
-        return true;
+      case 'f': canvas_.moveTo(seq.at(0, 1) - 1, std::int64_t{seq.at(1, 1)} - 1); return true;
+      case 's': saved_ = {canvas_.row(), canvas_.column()}; return true;
+      case 'u': canvas_.moveTo(saved_.row, saved_.column); return true;
       case 'J':
         if (seq.raw(0) != 2) return false;
-        grid_ = ArtGrid(width_);
-        row_ = 0;
-        column_ = 0;
+        canvas_.clear();
         return true;
       case 'K': eraseInRow(seq.raw(0)); return seq.raw(0) <= 2;
       case 't': return trueColour(seq);
@@ -257,10 +230,10 @@ class AnsiReader {
   // CSI K: 0 from the cursor to the end of the row, 1 from its start to the
   // cursor, 2 the whole row; blanks in the pen's colours.
   void eraseInRow(int mode) {
-    const int first = mode == 0 ? column_ : 0;
-    const int last = mode == 1 ? column_ : width_ - 1;
     if (mode > 2) return;
-    for (int column = first; column <= last; ++column) grid_.cell(row_, column) = ArtCell{' ', attribute_};
+    const int first = mode == 0 ? canvas_.column() : 0;
+    const int last = mode == 1 ? canvas_.column() : canvas_.width() - 1;
+    for (int column = first; column <= last; ++column) canvas_.set(column, ArtCell{' ', attribute_});
   }
 
   void selectGraphics(const Sequence& seq) {
@@ -340,7 +313,7 @@ class AnsiReader {
   // only takes the bright ones in iCE colours, where they do not blink.
   void setColour(Rgb colour, bool foreground, bool exactCode) {
     const NearestColour nearest = nearestPcColour(colour, foreground || iceOn_ ? 16 : 8);
-    if (!nearest.exact && !exactCode) ++nearestColours_;
+    if (!nearest.onPalette && !exactCode) ++nearestColours_;
     const auto dark = static_cast<std::uint8_t>(nearest.number & 7);
     const bool bright = (nearest.number & 8) != 0;
     if (foreground) {
@@ -357,10 +330,7 @@ class AnsiReader {
     int column = 0;
   };
 
-  ArtGrid grid_;
-  int width_;
-  std::int64_t row_ = 0;
-  int column_ = 0;
+  TextCanvas canvas_;
   Place saved_;
   Pen pen_;
   std::uint8_t attribute_ = Pen{}.attribute();
