@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/art_import_figures.h"
 #include "bench/comparison_table.h"
 #include "bench/conversion_bench.h"
 #include "bench/drawing_figures.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
   addDrawingFigures(table);
   addListingFigures(table, results);
   addProcessFigures(table);
+  addArtImportFigures(table);
   table.print(machineLine());
   return 0;
 }
