@@ -220,5 +220,21 @@ TEST(ArtCommand, InfoTellsFormatSizeSauceAndLosses) {
     EXPECT_NE(result.output.find(line), std::string::npos) << line << "in\n" << result.output;
 }
 
+TEST(ArtCommand, ExportedSauceShowsInInfo) {
+  TempDir dir;
+  dir.write("pic.bsv", screenImageFile(randomCells(2, true)));
+  const auto exported = runArt({"export", "pic.bsv", "--to", "ans", "--ice", "--title", "Café au lait",
+                                "--author", "me", "--group", std::string(25, 'g')},
+                               dir.path());
+  EXPECT_EQ(exported.exitStatus, 0);
+  EXPECT_EQ(exported.errors, "quarnel-art: pic.bsv: warning: the group is cut to its 20 bytes\n");
+  const auto info = runArt({"info", "pic.ans"}, dir.path());
+  EXPECT_EQ(info.exitStatus, 0) << info.errors;
+  for (const char* line : {"  format: ans\n", "  iCE colours: yes (bit 7 is a bright background)\n",
+                           "  SAUCE title: \"Café au lait\"\n", "  SAUCE author: \"me\"\n",
+                           "  SAUCE data type: 1, file type 1\n", "  SAUCE TInfo1-4: 80 25 0 0\n"})
+    EXPECT_NE(info.output.find(line), std::string::npos) << line << "in\n" << info.output;
+}
+
 }  // namespace
 }  // namespace quarnel
