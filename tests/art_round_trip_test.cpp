@@ -119,5 +119,37 @@ TEST(ArtRoundTrip, RenderEqualsAnsilovesPictureOfTheSameCells) {
   }
 }
 
+// The field's renderer reads the exported ANSI as the cells it came from:
+// an independent check of the colour codes, bold and blink. TAB is left out
+// of the pictures: the renderer takes it for a move to the next tab stop,
+// where the editors and our reader take it for a glyph.
+TEST(ArtRoundTrip, AnsiloveDrawsExportedAnsiAsTheSameCells) {
+  if (std::string(QUARNEL_ANSILOVE).empty()) GTEST_SKIP() << "the ansilove command is not installed";
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    for (const bool ice : {false, true}) {
+      TempDir dir;
+      WindowCells cells = randomCells(seed, true);
+      for (std::size_t at = 0; at < cells.size(); at += 2) {
+        if (cells[at] == '\t') cells[at] = ' ';
+        // Without iCE colours the renderer draws neither blink nor, for the
+        // raw cells, the plain background under it.
+        if (!ice) cells[at + 1] &= 0x7F;
+      }
+      dir.write("pic.bsv", screenImageFile(cells));
+      std::vector<std::string> exportArguments = {"export", "pic.bsv", "--to", "ans", "-o", "pic.ans"};
+      if (ice) exportArguments.emplace_back("--ice");
+      ASSERT_EQ(runArt(exportArguments, dir.path()).exitStatus, 0);
+      std::vector<std::string> arguments = {"-q", "-c", "80", "-o", "exported.png"};
+      if (ice) arguments.emplace_back("-i");
+      arguments.emplace_back("pic.ans");
+      ASSERT_EQ(runProcess(QUARNEL_ANSILOVE, arguments, "", dir.path()).exitStatus, 0);
+      const auto exported = decodePng(TempDir::read(dir / "exported.png"));
+      const auto reference = decodePng(ansilovePicture(dir, cells, false, ice));
+      ASSERT_TRUE(exported && reference);
+      EXPECT_EQ(firstDifference(*exported, *reference), "") << "seed " << seed << (ice ? ", iCE colours" : "");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quarnel
