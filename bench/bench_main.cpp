@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/art_bench.h"
 #include "bench/comparison_table.h"
 #include "bench/conversion_bench.h"
 #include "bench/drawing_figures.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
 
   registerConversionBenchmarks();
   registerListingBenchmarks();
+  registerArtBenchmarks();
   TimedResults results;
   MedianCollector collector(results);
   std::printf("Timed benchmarks (median of %d repetitions each):\n", kRepetitions);
@@ -73,6 +75,7 @@ int main(int argc, char** argv) {
   addDrawingFigures(table);
   addListingFigures(table, results);
   addProcessFigures(table);
+  addArtFigures(table, results);
   table.print(machineLine());
   return 0;
 }
