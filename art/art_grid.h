@@ -2,6 +2,7 @@
 // within the picture limits; the readers of streamed formats fill one.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -32,8 +33,10 @@ class ArtGrid {
     cells_.resize(static_cast<std::size_t>(height_) * static_cast<std::size_t>(width_));
   }
 
-  // Every cell blank again, the height kept.
-  void clear() { cells_.assign(cells_.size(), ArtCell{}); }
+  // Room for `cells` cells without moving the grid as it grows.
+  void reserve(std::int64_t cells) {
+    cells_.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(cells, 0, kMaxArtCells)));
+  }
 
   // Moves the cells into `image`, with the grid's size.
   void moveInto(ArtImage& image) {

@@ -39,16 +39,7 @@ ArtImage readAdf(std::span<const std::uint8_t> file, const ReadOptions& options)
   if (!isStandardFont(font, 16))
     image.warnings.push_back("the file's own font cannot be carried; the image shows the standard glyphs");
 
-  const int width = options.width.value_or(kAdfColumns);
-  const auto cells = data.take(data.left(), "the image data");
-  const std::size_t rowBytes = static_cast<std::size_t>(width) * 2;
-  const std::size_t rows = (cells.size() + rowBytes - 1) / rowBytes;
-  checkArtDimensions(width, static_cast<std::int64_t>(rows));
-  image.width = width;
-  image.height = static_cast<int>(rows);
-  image.cells.resize(rows * static_cast<std::size_t>(width));
-  for (std::size_t cell = 0; cell < cells.size() / 2; ++cell) image.cells[cell] = {cells[2 * cell], cells[2 * cell + 1]};
-  if (cells.size() % 2 != 0) image.cells[cells.size() / 2].glyph = cells.back();
+  placeRawCells(image, data.take(data.left(), "the image data"), options.width.value_or(kAdfColumns));
   return image;
 }
 

@@ -18,7 +18,7 @@ constexpr std::uint8_t kLineFeed = 0x0A;
 constexpr std::uint8_t kReturn = 0x0D;
 constexpr std::uint8_t kTab = 0x09;
 constexpr int kTabWidth = 8;
-constexpr int kMaxParameters = 32;
+constexpr int kMaxParameters = 16;
 constexpr int kParameterCeiling = 1 << 20;  // far past any grid, far from overflow
 
 // The colours glyphs are written in, as the SGR codes set them.
@@ -46,7 +46,9 @@ struct Pen {
 // separated by ';', intermediate bytes, and the final byte.
 struct Sequence {
   char marker = 0;
-  std::array<int, kMaxParameters> parameters{};
+  // Only the first `count` are set: clearing them all for every sequence
+  // would cost the reader a good part of its speed.
+  std::array<int, kMaxParameters> parameters;  // NOLINT(cppcoreguidelines-pro-type-member-init)
   int count = 0;  // parameters given, an empty one counting as 0
   bool intermediates = false;
   char final = 0;
@@ -57,8 +59,8 @@ struct Sequence {
 
 class AnsiReader {
  public:
-  AnsiReader(int width, bool iceColours, bool tabStops)
-      : canvas_(width), iceOn_(iceColours), iceEver_(iceColours), tabStops_(tabStops) {}
+  AnsiReader(int width, bool iceColours, bool tabStops, std::int64_t expectedCells)
+      : canvas_(width, expectedCells), iceOn_(iceColours), iceEver_(iceColours), tabStops_(tabStops) {}
 
   void read(std::span<const std::uint8_t> text) {
     const std::uint8_t* at = text.data();
@@ -66,8 +68,12 @@ class AnsiReader {
     while (at < end) {
       const std::uint8_t byte = *at;
       if (byte >= 0x20) {
-        put(byte);
-        ++at;
+        const std::uint8_t* runEnd = at + 1;
+        while (runEnd < end && *runEnd >= 0x20) ++runEnd;
+        const auto count = static_cast<std::size_t>(runEnd - at);
+        canvas_.putRun(at, count, attribute_);
+        if (!iceOn_ && (attribute_ & 0x80) != 0) blinkWithoutIce_ += static_cast<long>(count);
+        at = runEnd;
         continue;
       }
       switch (byte) {
@@ -125,7 +131,7 @@ class AnsiReader {
 
  private:
   void put(std::uint8_t glyph) {
-    canvas_.put(ArtCell{glyph, attribute_});
+    canvas_.put(glyph, attribute_);
     if (!iceOn_ && (attribute_ & 0x80) != 0) ++blinkWithoutIce_;
   }
 
@@ -350,7 +356,8 @@ class AnsiReader {
 
 ArtImage readAnsi(std::span<const std::uint8_t> file, const ReadOptions& options) {
   const SauceSplit split = splitSauce(file);
-  AnsiReader reader(textWidth(split.sauce, options), split.sauce && split.sauce->iceColours(), options.tabStops);
+  AnsiReader reader(textWidth(split.sauce, options), split.sauce && split.sauce->iceColours(), options.tabStops,
+                    static_cast<std::int64_t>(split.content.size()));
   reader.read(split.content);
   ArtImage image = reader.finish();
   image.format = ArtFormat::ansi;

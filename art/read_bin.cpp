@@ -23,6 +23,18 @@ int binWidth(const SauceSplit& file, const ReadOptions& options) {
 
 }  // namespace
 
+void placeRawCells(ArtImage& image, std::span<const std::uint8_t> data, int width) {
+  checkArtDimensions(width, 0);
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * 2;
+  const std::size_t rows = (data.size() + rowBytes - 1) / rowBytes;
+  checkArtDimensions(width, static_cast<std::int64_t>(rows));
+  image.width = width;
+  image.height = static_cast<int>(rows);
+  image.cells.assign(rows * static_cast<std::size_t>(width), ArtCell{});
+  for (std::size_t cell = 0; cell < data.size() / 2; ++cell) image.cells[cell] = {data[2 * cell], data[2 * cell + 1]};
+  if (data.size() % 2 != 0) image.cells[data.size() / 2].glyph = data.back();
+}
+
 ArtImage readBin(std::span<const std::uint8_t> whole, const ReadOptions& options) {
   const SauceSplit file = splitSauce(whole);
   std::span<const std::uint8_t> data = file.content;
@@ -36,17 +48,8 @@ ArtImage readBin(std::span<const std::uint8_t> whole, const ReadOptions& options
   image.sauce = file.sauce;
   image.iceColours = file.sauce && file.sauce->iceColours();
   const int width = binWidth(file, options);
-  const std::size_t rowBytes = static_cast<std::size_t>(width) * 2;
-  checkArtDimensions(width, 0);
-  const std::size_t rows = (data.size() + rowBytes - 1) / rowBytes;
-  checkArtDimensions(width, static_cast<std::int64_t>(rows));
-
-  image.width = width;
-  image.height = static_cast<int>(rows);
-  image.cells.resize(rows * static_cast<std::size_t>(width));
-  for (std::size_t cell = 0; cell < data.size() / 2; ++cell) image.cells[cell] = {data[2 * cell], data[2 * cell + 1]};
-  if (data.size() % 2 != 0) image.cells[data.size() / 2].glyph = data.back();
-  if (data.size() % rowBytes != 0)
+  placeRawCells(image, data, width);
+  if (data.size() % (static_cast<std::size_t>(width) * 2) != 0)
     image.warnings.push_back("the file ends part way through a row of " + std::to_string(width) +
                              " columns; the rest of the row is blank (is the width right? --width sets it)");
   return image;

@@ -47,7 +47,7 @@ ArtImage readPcboard(std::span<const std::uint8_t> file, const ReadOptions& opti
       canvas.clear();
       at += 4;
     } else {
-      canvas.put({byte, attribute});
+      canvas.put(byte, attribute);
     }
   }
   ArtImage image;

@@ -51,7 +51,7 @@ ArtImage readTundra(std::span<const std::uint8_t> file, const ReadOptions& optio
       if (command != kSetBackground) foreground = colour(what);
       if (command != kSetForeground) background = colour(what);
     }
-    canvas.put({glyph, static_cast<std::uint8_t>(foreground | background << 4)});
+    canvas.put(glyph, static_cast<std::uint8_t>(foreground | background << 4));
   }
   ArtImage image;
   canvas.moveInto(image);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "art/art_grid.h"
@@ -12,14 +13,23 @@ namespace quarnel {
 
 class TextCanvas {
  public:
-  explicit TextCanvas(int width) : grid_(width), width_(width) {}
+  // `expectedCells`: about how many cells the text will fill, so that the
+  // grid need not be moved as it grows (a text file holds about a glyph a
+  // byte).
+  explicit TextCanvas(int width, std::int64_t expectedCells = 0) : grid_(width), width_(width) {
+    grid_.reserve(expectedCells);
+  }
 
   int width() const { return width_; }
   std::int64_t row() const { return row_; }
   int column() const { return column_; }
 
-  void put(ArtCell cell) {
-    grid_.cell(row_, column_) = cell;
+  // Field by field: a cell put together on the stack and copied whole
+  // costs the reader of big files a stalled load for every glyph.
+  void put(std::uint8_t glyph, std::uint8_t attribute) {
+    ArtCell& cell = grid_.cell(row_, column_);
+    cell.glyph = glyph;
+    cell.attribute = attribute;
     if (++column_ == width_) newLine();
   }
 
@@ -34,6 +44,24 @@ class TextCanvas {
     row_ = std::clamp<std::int64_t>(row, 0, kMaxArtCells);
     column_ = static_cast<int>(std::clamp<std::int64_t>(column, 0, width_));
     if (column_ == width_) newLine();
+  }
+
+  // `count` glyphs in a row of the text, all in one attribute: a row's
+  // worth at a time, which is where big files spend their time.
+  void putRun(const std::uint8_t* glyphs, std::size_t count, std::uint8_t attribute) {
+    while (count > 0) {
+      const auto room = static_cast<std::size_t>(width_ - column_);
+      const std::size_t piece = count < room ? count : room;
+      ArtCell* cells = &grid_.cell(row_, column_);
+      for (std::size_t i = 0; i < piece; ++i) {
+        cells[i].glyph = glyphs[i];
+        cells[i].attribute = attribute;
+      }
+      glyphs += piece;
+      count -= piece;
+      column_ += static_cast<int>(piece);
+      if (column_ == width_) newLine();
+    }
   }
 
   // Sets a cell of the cursor's row, leaving the cursor where it is.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/art_bench.h"
 #include "bench/art_import_figures.h"
 #include "bench/comparison_table.h"
 #include "bench/conversion_bench.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
 
   registerConversionBenchmarks();
   registerListingBenchmarks();
+  registerArtBenchmarks();
   TimedResults results;
   MedianCollector collector(results);
   std::printf("Timed benchmarks (median of %d repetitions each):\n", kRepetitions);
@@ -74,6 +76,7 @@ int main(int argc, char** argv) {
   addDrawingFigures(table);
   addListingFigures(table, results);
   addProcessFigures(table);
+  addArtFigures(table, results);
   addArtImportFigures(table);
   table.print(machineLine());
   return 0;

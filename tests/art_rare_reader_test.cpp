@@ -29,16 +29,6 @@ std::string egaPalette() {
   return bytes;
 }
 
-std::string sixteenColours() {
-  const int levels[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-                             {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-                             {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
-  std::string bytes;
-  for (const auto& colour : levels)
-    for (const int level : colour) bytes += char(level);
-  return bytes;
-}
-
 TEST(AdfReader, PaletteFontThenEightyColumns) {
   const std::string font(4096, '\x33');
   std::string cells;
@@ -61,7 +51,7 @@ TEST(AdfReader, PaletteFontThenEightyColumns) {
   EXPECT_THROW(readArtText("", ArtFormat::adf), ArtError);
 }
 
-std::string idfFile(int x1, int x2, const std::string& data, const std::string& palette = sixteenColours()) {
+std::string idfFile(int x1, int x2, const std::string& data, const std::string& palette = test::standardSixBitPalette()) {
   return std::string("\x04" "1.4", 4) + word(x1) + word(0) + word(x2) + word(0) + data + std::string(4096, '\x11') +
          palette;
 }

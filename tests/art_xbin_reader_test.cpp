@@ -17,17 +17,6 @@ std::string xbinHeader(int width, int height, int flags, int fontHeight = 16) {
          char(height >> 8) + char(fontHeight) + char(flags);
 }
 
-// The PC palette in 6-bit levels, as an editor writes it.
-std::string standardPalette() {
-  const int levels[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-                             {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-                             {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
-  std::string bytes;
-  for (const auto& colour : levels)
-    for (const int level : colour) bytes += char(level);
-  return bytes;
-}
-
 std::string cellsOf(const std::vector<ArtCell>& cells) {
   std::string bytes;
   for (const ArtCell& cell : cells) {
@@ -52,7 +41,7 @@ TEST(XBinReader, ReadsEveryForm) {
   const std::vector<XBinCase> cases = {
       {"plain cells", xbinHeader(2, 2, 0) + cellsOf(four), 2, 2, four},
       {"non-blink is iCE", xbinHeader(2, 2, 0x08) + cellsOf(four), 2, 2, four, true},
-      {"standard palette", xbinHeader(2, 2, 0x01) + standardPalette() + cellsOf(four), 2, 2, four},
+      {"standard palette", xbinHeader(2, 2, 0x01) + test::standardSixBitPalette() + cellsOf(four), 2, 2, four},
       {"own palette", xbinHeader(2, 2, 0x01) + std::string(48, '\x10') + cellsOf(four), 2, 2, four, false, 1},
       {"own font", xbinHeader(2, 2, 0x02, 8) + std::string(256 * 8, '\x55') + cellsOf(four), 2, 2, four, false, 1},
       {"font height 0 means 16", xbinHeader(2, 2, 0x02, 0) + std::string(256 * 16, '\x55') + cellsOf(four), 2, 2,

@@ -36,4 +36,15 @@ inline std::string sauceFor(std::uint8_t dataType, std::uint8_t fileType, std::u
   return sauceTrailer(sauce);
 }
 
+// The PC's 16 colours in 6-bit levels, R, G, B each, as editors store them.
+inline std::string standardSixBitPalette() {
+  const int levels[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
+                             {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+                             {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+  std::string bytes;
+  for (const auto& colour : levels)
+    for (const int level : colour) bytes += static_cast<char>(level);
+  return bytes;
+}
+
 }  // namespace quarnel::test
