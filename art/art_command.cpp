@@ -103,6 +103,10 @@ int runArtCommand(int argc, char** argv, const std::string& version) {
   app.set_version_flag("--version", "quarnel-art " + version);
   app.require_subcommand(1, 1);
   app.fallthrough();
+  // Usage errors read like the command's other errors.
+  app.failure_message([](const CLI::App* failing, const CLI::Error& failure) {
+    return "quarnel-art: " + CLI::FailureMessage::simple(failing, failure);
+  });
   BatchOptions batch;
   app.add_flag("--strict", batch.strict, "make every warning an error: nothing is written for such a file");
 
