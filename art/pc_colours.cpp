@@ -28,7 +28,7 @@ NearestColour nearestPcColour(Rgb colour, int count) {
 
 Rgb xtermColour(int code) {
   if (code < 16) {
-    const std::uint8_t pc = static_cast<std::uint8_t>(kAnsiToPc[static_cast<std::size_t>(code % 8)] | (code >= 8 ? 8 : 0));
+    const auto pc = static_cast<std::uint8_t>(kAnsiToPc[static_cast<std::size_t>(code % 8)] | (code >= 8 ? 8 : 0));
     return kPcColours[pc];
   }
   if (code < 232) {

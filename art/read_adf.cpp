@@ -35,9 +35,9 @@ ArtImage readAdf(std::span<const std::uint8_t> file, const ReadOptions& options)
     for (std::size_t channel = 0; channel < 3; ++channel)
       used[3 * number + channel] = palette[3 * kAttributeEntries[number] + channel];
   if (!isStandardPalette(sixBitPalette(used)))
-    image.warnings.push_back("the file's own palette cannot be carried; the image shows the PC's 16 colours");
+    image.warnings.emplace_back("the file's own palette cannot be carried; the image shows the PC's 16 colours");
   if (!isStandardFont(font, 16))
-    image.warnings.push_back("the file's own font cannot be carried; the image shows the standard glyphs");
+    image.warnings.emplace_back("the file's own font cannot be carried; the image shows the standard glyphs");
 
   placeRawCells(image, data.take(data.left(), "the image data"), options.width.value_or(kAdfColumns));
   return image;

@@ -53,7 +53,14 @@ struct Sequence {
   bool intermediates = false;
   char final = 0;
 
-  int at(int index, int fallback) const { return index < count && parameters[static_cast<std::size_t>(index)] > 0 ? parameters[static_cast<std::size_t>(index)] : fallback; }
+  void add(int value) {
+    if (count < kMaxParameters) parameters[static_cast<std::size_t>(count++)] = value;
+  }
+  // Parameter `index`, or `fallback` when it is missing or 0.
+  int at(int index, int fallback) const {
+    const int value = raw(index);
+    return value > 0 ? value : fallback;
+  }
   int raw(int index) const { return index < count ? parameters[static_cast<std::size_t>(index)] : 0; }
 };
 
@@ -68,12 +75,9 @@ class AnsiReader {
     while (at < end) {
       const std::uint8_t byte = *at;
       if (byte >= 0x20) {
-        const std::uint8_t* runEnd = at + 1;
-        while (runEnd < end && *runEnd >= 0x20) ++runEnd;
-        const auto count = static_cast<std::size_t>(runEnd - at);
-        canvas_.putRun(at, count, attribute_);
-        if (!iceOn_ && (attribute_ & 0x80) != 0) blinkWithoutIce_ += static_cast<long>(count);
-        at = runEnd;
+        const std::uint8_t* const next = canvas_.putGlyphs(at, end, attribute_);
+        if (!iceOn_ && (attribute_ & 0x80) != 0) blinkWithoutIce_ += next - at;
+        at = next;
         continue;
       }
       switch (byte) {
@@ -141,26 +145,31 @@ class AnsiReader {
     const std::uint8_t* const start = at - 2;
     Sequence seq;
     if (at < end && *at >= 0x3C && *at <= 0x3F) seq.marker = static_cast<char>(*at++);
-    bool inNumber = false;
+    // Parameters: numbers, each ended by ';' (or ':') or by what follows;
+    // an empty one counts as 0.
+    bool afterNumber = false;
+    while (at < end) {
+      std::uint8_t byte = *at;
+      if (byte >= '0' && byte <= '9') {
+        int value = 0;
+        do {
+          value = std::min(value * 10 + (byte - '0'), kParameterCeiling);
+          if (++at == end) break;
+          byte = *at;
+        } while (byte >= '0' && byte <= '9');
+        seq.add(value);
+        afterNumber = true;
+      } else if (byte == ';' || byte == ':') {
+        if (!afterNumber) seq.add(0);
+        afterNumber = false;
+        ++at;
+      } else {
+        break;
+      }
+    }
     for (; at < end; ++at) {
       const std::uint8_t byte = *at;
-      if (byte >= '0' && byte <= '9' && !seq.intermediates) {
-        if (!inNumber) {
-          if (seq.count < kMaxParameters) seq.parameters[static_cast<std::size_t>(seq.count)] = 0;
-          ++seq.count;
-          inNumber = true;
-        }
-        if (seq.count <= kMaxParameters) {
-          int& value = seq.parameters[static_cast<std::size_t>(seq.count - 1)];
-          value = std::min(value * 10 + (byte - '0'), kParameterCeiling);
-        }
-      } else if ((byte == ';' || byte == ':') && !seq.intermediates) {
-        if (!inNumber) {
-          if (seq.count < kMaxParameters) seq.parameters[static_cast<std::size_t>(seq.count)] = 0;
-          ++seq.count;
-        }
-        inNumber = false;
-      } else if (byte >= 0x20 && byte <= 0x2F) {
+      if (byte >= 0x20 && byte <= 0x2F) {
         seq.intermediates = true;
       } else if (byte >= 0x40 && byte <= 0x7E) {
         seq.final = static_cast<char>(byte);
@@ -175,7 +184,6 @@ class AnsiReader {
       skip(start, at);  // the file ends inside the sequence
       return at;
     }
-    seq.count = std::min(seq.count, kMaxParameters);
     if (!carryOut(seq)) skip(start, at);
     return at;
   }

@@ -35,19 +35,19 @@ void placeRawCells(ArtImage& image, std::span<const std::uint8_t> data, int widt
   if (data.size() % 2 != 0) image.cells[data.size() / 2].glyph = data.back();
 }
 
-ArtImage readBin(std::span<const std::uint8_t> whole, const ReadOptions& options) {
-  const SauceSplit file = splitSauce(whole);
-  std::span<const std::uint8_t> data = file.content;
+ArtImage readBin(std::span<const std::uint8_t> file, const ReadOptions& options) {
+  const SauceSplit split = splitSauce(file);
+  std::span<const std::uint8_t> data = split.content;
   // An end-of-file byte taken for SAUCE's may have been a cell's attribute
   // when the record follows the cells directly: pairs come whole.
-  if (data.size() % 2 != 0 && data.size() < whole.size() && whole[data.size()] == kEndOfFile)
-    data = whole.first(data.size() + 1);
+  if (data.size() % 2 != 0 && data.size() < file.size() && file[data.size()] == kEndOfFile)
+    data = file.first(data.size() + 1);
 
   ArtImage image;
   image.format = ArtFormat::bin;
-  image.sauce = file.sauce;
-  image.iceColours = file.sauce && file.sauce->iceColours();
-  const int width = binWidth(file, options);
+  image.sauce = split.sauce;
+  image.iceColours = split.sauce && split.sauce->iceColours();
+  const int width = binWidth(split, options);
   placeRawCells(image, data, width);
   if (data.size() % (static_cast<std::size_t>(width) * 2) != 0)
     image.warnings.push_back("the file ends part way through a row of " + std::to_string(width) +

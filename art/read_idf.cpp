@@ -42,9 +42,9 @@ ArtImage readIdf(std::span<const std::uint8_t> file, const ReadOptions& options)
   image.sauce = split.sauce;
   image.iceColours = true;
   if (!isStandardPalette(sixBitPalette(palette.first<48>())))
-    image.warnings.push_back("the file's own palette cannot be carried; the image shows the PC's 16 colours");
+    image.warnings.emplace_back("the file's own palette cannot be carried; the image shows the PC's 16 colours");
   if (!isStandardFont(font, 16))
-    image.warnings.push_back("the file's own font cannot be carried; the image shows the standard glyphs");
+    image.warnings.emplace_back("the file's own font cannot be carried; the image shows the standard glyphs");
 
   // Cells come in pairs; the pair 01 00 starts a run: a count, then the
   // cell to repeat.

@@ -85,11 +85,11 @@ ArtImage readXBin(std::span<const std::uint8_t> file, const ReadOptions&) {
   if ((flags & kHasPalette) != 0) {
     const auto bytes = data.take(48, "the palette");
     if (!isStandardPalette(sixBitPalette(bytes.first<48>())))
-      image.warnings.push_back("the file's own palette cannot be carried; the image shows the PC's 16 colours");
+      image.warnings.emplace_back("the file's own palette cannot be carried; the image shows the PC's 16 colours");
   }
   if ((flags & kHasFont) != 0) {
     if (!isStandardFont(data.take(static_cast<std::size_t>(256 * fontHeight), "the font"), fontHeight))
-      image.warnings.push_back("the file's own font cannot be carried; the image shows the standard glyphs");
+      image.warnings.emplace_back("the file's own font cannot be carried; the image shows the standard glyphs");
   }
 
   image.width = width;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <algorithm>
-#include <cstddef>
 #include <cstdint>
 
 #include "art/art_grid.h"
@@ -46,22 +45,22 @@ class TextCanvas {
     if (column_ == width_) newLine();
   }
 
-  // `count` glyphs in a row of the text, all in one attribute: a row's
-  // worth at a time, which is where big files spend their time.
-  void putRun(const std::uint8_t* glyphs, std::size_t count, std::uint8_t attribute) {
-    while (count > 0) {
-      const auto room = static_cast<std::size_t>(width_ - column_);
-      const std::size_t piece = count < room ? count : room;
-      ArtCell* cells = &grid_.cell(row_, column_);
-      for (std::size_t i = 0; i < piece; ++i) {
-        cells[i].glyph = glyphs[i];
-        cells[i].attribute = attribute;
+  // The glyphs from `at` on up to the first byte below 32 (a control
+  // byte) or `end`, all in one attribute, a row's worth at a time: where
+  // big files spend their time. Returns where the text goes on.
+  const std::uint8_t* putGlyphs(const std::uint8_t* at, const std::uint8_t* end, std::uint8_t attribute) {
+    while (at < end && *at >= 0x20) {
+      ArtCell* const row = &grid_.cell(row_, 0);
+      int column = column_;
+      while (column < width_ && at < end && *at >= 0x20) {
+        row[column].glyph = *at++;
+        row[column].attribute = attribute;
+        ++column;
       }
-      glyphs += piece;
-      count -= piece;
-      column_ += static_cast<int>(piece);
+      column_ = column;
       if (column_ == width_) newLine();
     }
+    return at;
   }
 
   // Sets a cell of the cursor's row, leaving the cursor where it is.
