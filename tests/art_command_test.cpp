@@ -99,6 +99,21 @@ TEST(ArtCommand, AFailingFileIsReportedAndTheRestGoOn) {
   EXPECT_EQ(allDone.errors, "");
 }
 
+TEST(ArtCommand, AnOutputThatCannotBeWrittenIsKeptAndTheRestGoOn) {
+  TempDir dir;
+  dir.write("one.bin", screenBin(1));
+  dir.write("two.bin", screenBin(2));
+  dir.write("one.bsv", "old");
+  fs::permissions(dir / "one.bsv", fs::perms::owner_read);
+  const auto result = runArt({"import", "one.bin", "two.bin"}, dir.path());
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.errors, "quarnel-art: one.bin: cannot write one.bsv: Path/File access error\n");
+  EXPECT_EQ(TempDir::read(dir / "one.bsv"), "old");
+  EXPECT_EQ(TempDir::read(dir / "two.bsv"), screenImageFile(screenCells(2)));
+  EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"one.bin", "one.bsv", "two.bin", "two.bsv"}))
+      << "no temporary file is left";
+}
+
 TEST(ArtCommand, InputsThatAreNoArtFileAreRefusedWithNothingWritten) {
   TempDir dir;
   fs::create_directory(dir / "folder.bin");
