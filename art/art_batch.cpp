@@ -15,7 +15,7 @@
 namespace quarnel {
 namespace {
 
-// Converts and writes one file; the reason when it fails.
+// Converts and writes one file, reporting what went wrong; false when it failed.
 bool convertOne(const std::string& file, const BatchOptions& options, const FileJob& job, OutputGuard& outputs,
                 BatchReport& report) {
   try {
