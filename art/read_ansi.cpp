@@ -48,7 +48,7 @@ struct Sequence {
   char marker = 0;
   // Only the first `count` are set: clearing them all for every sequence
   // would cost the reader a good part of its speed.
-  std::array<int, kMaxParameters> parameters;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+  std::array<int, kMaxParameters> parameters;
   int count = 0;  // parameters given, an empty one counting as 0
   bool intermediates = false;
   char final = 0;

@@ -77,6 +77,7 @@ TEST(AnsiReader, WhereGlyphsLand) {
       {"SAUCE width", "abcdef" + sauceFor(1, 1, 4), {}, {"abcd", "ef"}},
       {"SAUCE without 0x1A", "abcdef" + sauceFor(1, 1, 4).substr(1), {}, {"abcd", "ef"}},
       {"SAUCE width 0 means 80", std::string(81, 'a') + sauceFor(1, 1, 0), {}, {std::string(80, 'a'), "a"}},
+      {"a RIP record's TInfo1 is pixels, no width", "abcdef" + sauceFor(1, 3, 4), {}, {"abcdef"}},
       {"width option over SAUCE", "abcdef" + sauceFor(1, 1, 4), {.width = 3}, {"abc", "def"}},
       {"0x1A inside the art before SAUCE", "ab\x1A" "cd" + sauceFor(1, 1, 0), {}, {"ab"}},
   };

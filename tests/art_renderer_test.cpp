@@ -111,21 +111,12 @@ std::set<std::pair<int, int>> cellsAfterTabs(const WindowCells& cells) {
   return left;
 }
 
-class ArtRenderer : public ::testing::TestWithParam<Sample> {
- protected:
-  void SetUp() override {
-    if (std::string(QUARNEL_ANSILOVE).empty() || !fs::exists(QUARNEL_ANSILOVE))
-      GTEST_SKIP() << "the ansilove command is not installed";
-    if (!fs::exists(samplesFolder() / GetParam().file))
-      GTEST_SKIP() << "no sample art at " << samplesFolder() << " (set QUARNEL_ART_SAMPLES)";
-  }
-};
-
-TEST_P(ArtRenderer, ImportedWindowDrawsAsTheSource) {
-  const Sample& sample = GetParam();
-  const fs::path source = samplesFolder() / sample.file;
+// Draws `source` with ansilove and the window the readers cut from it as a
+// BIN, and says how many pixels of the window differ and where the first
+// is ("" when none do).
+std::string windowAgainstAnsilove(const fs::path& source, Colours colours) {
   const std::vector<std::uint8_t> bytes = readFile(source);
-  const ArtImage image = readArt(bytes, detectFormat(bytes, sample.file), {});
+  const ArtImage image = readArt(bytes, detectFormat(bytes, source.filename().string()), {});
   std::vector<std::string> warnings;
   WindowCells cells = cutWindow(image, {}, warnings);
 
@@ -146,8 +137,7 @@ TEST_P(ArtRenderer, ImportedWindowDrawsAsTheSource) {
   sourceOptions.insert(sourceOptions.end(), ice.begin(), ice.end());
   const Picture ours = draw(binOptions, window, folder / "window.png");
   const Picture theirs = draw(sourceOptions, source, folder / "source.png");
-  ASSERT_EQ(ours.width, kWindowWidthPixels);
-  ASSERT_EQ(ours.height, kWindowHeightPixels);
+  if (ours.width != kWindowWidthPixels || ours.height != kWindowHeightPixels) return "the window drew at another size";
 
   const std::set<std::pair<int, int>> leftOut = cellsAfterTabs(cells);
   int differing = 0;
@@ -156,14 +146,29 @@ TEST_P(ArtRenderer, ImportedWindowDrawsAsTheSource) {
     for (int x = 0; x < kWindowWidthPixels; ++x) {
       if (leftOut.count({y / kCellHeight, x / kCellWidth}) != 0) continue;
       Rgb want = theirs.at(x, y);
-      if (sample.colours == Colours::nearest) want = kPcColours[nearestPcColour(want).number];
+      if (colours == Colours::nearest) want = kPcColours[nearestPcColour(want).number];
       if (ours.at(x, y) == want) continue;
       if (differing++ == 0)
         firstDifference = "first at cell row " + std::to_string(y / kCellHeight) + ", column " +
                           std::to_string(x / kCellWidth);
     }
   }
-  EXPECT_EQ(differing, 0) << differing << " pixels differ, " << firstDifference;
+  return differing == 0 ? "" : std::to_string(differing) + " pixels differ, " + firstDifference;
+}
+
+bool ansiloveInstalled() { return !std::string(QUARNEL_ANSILOVE).empty() && fs::exists(QUARNEL_ANSILOVE); }
+
+class ArtRenderer : public ::testing::TestWithParam<Sample> {
+ protected:
+  void SetUp() override {
+    if (!ansiloveInstalled()) GTEST_SKIP() << "the ansilove command is not installed";
+    if (!fs::exists(samplesFolder() / GetParam().file))
+      GTEST_SKIP() << "no sample art at " << samplesFolder() << " (set QUARNEL_ART_SAMPLES)";
+  }
+};
+
+TEST_P(ArtRenderer, ImportedWindowDrawsAsTheSource) {
+  EXPECT_EQ(windowAgainstAnsilove(samplesFolder() / GetParam().file, GetParam().colours), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, ArtRenderer,
@@ -250,6 +255,69 @@ TEST(ArtSamples, SauceCommentsAreRead) {
   EXPECT_EQ(image.sauce->comments.size(), 5u);
   EXPECT_EQ(image.height, 1);
 }
+
+
+// The ANSI reader's own fixtures against ansilove, where the two agree.
+// Where they do not, the reader follows the editors and ansilove is wrong,
+// and the fixture stays out of this table:
+// - CSI 31m CSI 1m CSI 1m: ansilove draws dark red; bold twice is bold.
+// - CSI K: ansilove erases nothing.
+// - SGR 22 (bold off), 25 (blink off), 39 and 49, 90-97 and 100-107, 38
+//   and 48: ansilove ignores them.
+// - Unknown sequences such as CSI 1;2z: ansilove does not skip them whole.
+// - CSI ?33h: ansilove does not switch to iCE colours (it needs -i).
+// - CSI 0;0H and a column past the edge in CSI H: ansilove puts the glyph
+//   outside the picture or a row up.
+// - TAB: ansilove moves 8 columns on; the editors draw glyph 9.
+// - 24-bit colours off the PC palette: ansilove draws them as they are.
+struct Fixture {
+  const char* name;
+  std::string file;
+};
+
+class AnsiFixtures : public ::testing::TestWithParam<Fixture> {
+ protected:
+  void SetUp() override {
+    if (!ansiloveInstalled()) GTEST_SKIP() << "the ansilove command is not installed";
+  }
+};
+
+TEST_P(AnsiFixtures, DrawAsAnsiloveDrawsThem) {
+  testing::TempDir folder;
+  const fs::path source = folder.write("fixture.ans", GetParam().file);
+  EXPECT_EQ(windowAgainstAnsilove(source, Colours::same), "");
+}
+
+std::string sauceWithWidth(int width, std::uint8_t flags = 0) {
+  Sauce sauce;
+  sauce.dataType = 1;
+  sauce.fileType = 1;
+  sauce.tInfo[0] = static_cast<std::uint16_t>(width);
+  sauce.flags = flags;
+  return sauceTrailer(sauce);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, AnsiFixtures,
+    ::testing::Values(
+        Fixture{"wrap_at_the_edge", std::string(80, 'x') + "y\x1B[31mz"},
+        Fixture{"full_row_then_CR_LF", std::string(80, 'x') + "\r\ny"},
+        Fixture{"CR_ignored", "ab\rcd\r\nef"},
+        Fixture{"CSI_C_skips_and_wraps", "a\x1B[10Cb\x1B[78Cc\x1B[200Cd"},
+        Fixture{"cursor_moves", "\n\n\nab\x1B[2Ac\x1B[1Bd\x1B[9De\x1B[5;10Hf\x1B[Hg"},
+        Fixture{"save_and_restore", "ab\x1B[scd\n\nef\x1B[ux"},
+        Fixture{"clear_screen", "abc\ndef\x1B[2Jz"},
+        Fixture{"colours", "\x1B[0;1;31;42mA\x1B[0;33;44mB\x1B[1mC\x1B[0;35;46mE\x1B[0mF"},
+        Fixture{"bold_once", "\x1B[31m\x1B[1mX"},
+        Fixture{"inverse", "\x1B[31;44;7mA\x1B[1mB\x1B[27mC"},
+        Fixture{"blink", "\x1B[5;44mA\x1B[0mB"},
+        Fixture{"blink_in_iCE_colours", "\x1B[5;44mA\x1B[0mB" + sauceWithWidth(80, 1)},
+        Fixture{"PabloDraw_24_bit_on_the_palette", "\x1B[1;255;85;85t\x1B[0;0;0;170tX\x1B[1;170;85;0tY"},
+        Fixture{"control_glyphs", std::string("a\x01\x02\x07\x0C\x7F\x00z", 8)},
+        Fixture{"private_sequences", "a\x1B[?1049hc\x1B[?7hd"},
+        Fixture{"end_of_file_byte", "ab\x1A" "cd"},
+        Fixture{"SAUCE_width", std::string(50, 'w') + "\x1B[31mv" + sauceWithWidth(40)}),
+    [](const ::testing::TestParamInfo<Fixture>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace quarnel
