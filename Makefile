@@ -6,15 +6,16 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR     ?= OFF
 CMAKE_ARGS ?=
 
-RUN_PACKAGES   = cmake g++ make
-TEST_PACKAGES  = $(RUN_PACKAGES) pkg-config libgtest-dev libvterm-dev
+RUN_PACKAGES   = cmake g++ make libansilove-dev libcli11-dev
+TEST_PACKAGES  = $(RUN_PACKAGES) pkg-config libgtest-dev libvterm-dev libansilove-dev libcli11-dev ansilove libpng-dev
 BENCH_PACKAGES = $(TEST_PACKAGES) libbenchmark-dev
 FUZZ_PACKAGES  = $(TEST_PACKAGES) clang libclang-rt-14-dev
-TIDY_PACKAGES  = cmake make clang clang-tidy
+TIDY_PACKAGES  = cmake make clang clang-tidy libansilove-dev libcli11-dev
 
 FUZZ_SECONDS  ?= 120
 FUZZ_PARALLEL ?= 1
-FUZZ_TARGETS   = image_loader key_decoder line_editor file_name board
+FUZZ_TARGETS   = image_loader key_decoder line_editor file_name board \
+                 art_ansi art_bin art_xbin art_bsv art_adf art_idf art_pcboard art_tundra art_writer
 # Stop at the first fault; a leak in a test is a fault too.
 SANITIZE_ENV   = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -28,7 +29,7 @@ all: build
 build:
 	@tools/ensure-packages $(RUN_PACKAGES)
 	cmake -S . -B $(BUILD) -DQUARNEL_TESTS=OFF $(CMAKE_ARGS) >/dev/null
-	cmake --build $(BUILD) -j $(JOBS) --target quarnel
+	cmake --build $(BUILD) -j $(JOBS) --target quarnel quarnel-art
 
 # Runs the program in a scratch copy of the shipped examples, so that the
 # board files it writes never land in the source tree.
@@ -76,7 +77,7 @@ sanitize:
 tidy:
 	@tools/ensure-packages $(TIDY_PACKAGES)
 	cmake -S . -B build-tidy -DCMAKE_CXX_COMPILER=clang++ -DQUARNEL_TESTS=OFF $(CMAKE_ARGS) >/dev/null
-	run-clang-tidy -quiet -p build-tidy -j $(JOBS) '$(CURDIR)/(core|board|screen|files|flow)/[^/]*\.cpp$$|$(CURDIR)/screen/terminal/[^/]*\.cpp$$' >build-tidy/tidy.log 2>&1; \
+	run-clang-tidy -quiet -p build-tidy -j $(JOBS) '$(CURDIR)/(core|board|screen|files|flow|art)/[^/]*\.cpp$$|$(CURDIR)/screen/terminal/[^/]*\.cpp$$' >build-tidy/tidy.log 2>&1; \
 	  status=$$?; sed 's/\x1b\[[0-9;]*m//g' build-tidy/tidy.log | grep -E ' (warning|error): ' | sort -u; \
 	  if [ $$status -ne 0 ]; then echo "clang-tidy found problems; see build-tidy/tidy.log"; exit 1; fi; \
 	  echo "clang-tidy: clean"

@@ -2,6 +2,7 @@
 // the file's SAUCE record, and notes on whatever the grid could not keep.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -20,6 +21,12 @@ struct ArtCell {
   std::uint8_t attribute = 0x07;
   friend bool operator==(const ArtCell&, const ArtCell&) = default;
 };
+
+// The largest pictures any reader accepts: beyond these a file is damaged or
+// hostile, not art. A file of kMaxArtFileBytes of plain glyphs still fits.
+inline constexpr std::size_t kMaxArtFileBytes = std::size_t{16} << 20;
+inline constexpr int kMaxArtWidth = 4096;
+inline constexpr std::int64_t kMaxArtCells = std::int64_t{1} << 24;
 
 enum class ArtFormat { ansi, bin, xbin, bsv, adf, idf, pcboard, tundra };
 
@@ -49,5 +56,9 @@ class ArtError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// Raises ArtError unless a grid of `width` x `height` cells is within the
+// limits above.
+void checkArtDimensions(std::int64_t width, std::int64_t height);
 
 }  // namespace quarnel

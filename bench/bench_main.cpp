@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "bench/art_bench.h"
+#include "bench/art_import_figures.h"
 #include "bench/comparison_table.h"
 #include "bench/conversion_bench.h"
 #include "bench/drawing_figures.h"
@@ -61,6 +63,7 @@ int main(int argc, char** argv) {
 
   registerConversionBenchmarks();
   registerListingBenchmarks();
+  registerArtBenchmarks();
   TimedResults results;
   MedianCollector collector(results);
   std::printf("Timed benchmarks (median of %d repetitions each):\n", kRepetitions);
@@ -74,6 +77,8 @@ int main(int argc, char** argv) {
   // The conversion core is measured against the whole run, so it follows it.
   const double wholeRunMilliseconds = addProcessFigures(table);
   addConversionFigures(table, results, wholeRunMilliseconds);
+  addArtFigures(table, results);
+  addArtImportFigures(table);
   table.print(machineLine());
   return 0;
 }

@@ -22,6 +22,8 @@ std::string formatTarget(const Figure& figure) {
   char text[64];
   if (figure.kind == TargetKind::RatioAtMost)
     std::snprintf(text, sizeof text, "<= %gx", figure.limit);
+  else if (figure.kind == TargetKind::AtLeast)
+    std::snprintf(text, sizeof text, ">= %g %s", figure.limit, figure.unit.c_str());
   else
     std::snprintf(text, sizeof text, "< %g %s", figure.limit, figure.unit.c_str());
   return text;

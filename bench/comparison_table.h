@@ -11,6 +11,7 @@ namespace quarnel::bench {
 enum class TargetKind {
   RatioAtMost,  // the value divided by the reference is at most the limit
   Below,        // the value itself is below the limit
+  AtLeast,      // the value itself is at least the limit (a rate)
 };
 
 struct Figure {
@@ -24,8 +25,18 @@ struct Figure {
 
   double ratio() const { return referenceValue > 0 ? value / referenceValue : 0; }
   // A ratio needs both figures; a benchmark left out of the run has none.
-  bool measured() const { return kind == TargetKind::Below || (value > 0 && referenceValue > 0); }
-  bool met() const { return measured() && (kind == TargetKind::RatioAtMost ? ratio() <= limit : value < limit); }
+  bool measured() const {
+    return kind == TargetKind::Below || (kind == TargetKind::AtLeast ? value > 0 : value > 0 && referenceValue > 0);
+  }
+  bool met() const {
+    if (!measured()) return false;
+    switch (kind) {
+      case TargetKind::RatioAtMost: return ratio() <= limit;
+      case TargetKind::Below: return value < limit;
+      case TargetKind::AtLeast: return value >= limit;
+    }
+    return false;
+  }
 };
 
 class ComparisonTable {

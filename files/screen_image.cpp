@@ -85,14 +85,7 @@ ScreenImageHeader decodeScreenImageHeader(const std::uint8_t (&bytes)[kScreenIma
   return ScreenImageHeader{bytes[0], word(1), word(3), word(5)};
 }
 
-void loadScreenImage(TextScreen& screen, const ByteString& name) {
-  const std::string path = checkFileName(name, NameUse::Loader);
-  ImageFile file(path);
-
-  std::uint8_t headerBytes[kScreenImageHeaderBytes];
-  file.readExactly(headerBytes, sizeof headerBytes);
-  const ScreenImageHeader header = decodeScreenImageHeader(headerBytes);
-
+ScreenImagePlacement placeScreenImageData(const ScreenImageHeader& header) {
   // Where the data would start, counted from the first screen byte; the data
   // splits into bytes before the screen, bytes in it and bytes after it.
   const std::int64_t start =
@@ -101,11 +94,22 @@ void loadScreenImage(TextScreen& screen, const ByteString& name) {
   const std::int64_t before = std::clamp<std::int64_t>(-start, 0, length);
   const std::int64_t inside = std::clamp<std::int64_t>(kScreenBytes - start, 0, length) - before;
   const std::int64_t landing = std::max<std::int64_t>(inside, 0);
+  return {before, landing, start + before, length - before - landing};
+}
 
-  file.skip(static_cast<std::size_t>(before));
-  if (landing > 0)
-    file.readExactly(screen.bytes().data() + (start + before), static_cast<std::size_t>(landing));
-  file.skip(static_cast<std::size_t>(length - before - landing));
+void loadScreenImage(TextScreen& screen, const ByteString& name) {
+  const std::string path = checkFileName(name, NameUse::Loader);
+  ImageFile file(path);
+
+  std::uint8_t headerBytes[kScreenImageHeaderBytes];
+  file.readExactly(headerBytes, sizeof headerBytes);
+  const ScreenImageHeader header = decodeScreenImageHeader(headerBytes);
+
+  const ScreenImagePlacement place = placeScreenImageData(header);
+  file.skip(static_cast<std::size_t>(place.before));
+  if (place.landing > 0)
+    file.readExactly(screen.bytes().data() + place.landAt, static_cast<std::size_t>(place.landing));
+  file.skip(static_cast<std::size_t>(place.after));
 }
 
 }  // namespace quarnel

@@ -22,6 +22,17 @@ inline constexpr std::int64_t kTextScreenAddress = 0xB8000;
 
 ScreenImageHeader decodeScreenImageHeader(const std::uint8_t (&bytes)[kScreenImageHeaderBytes]);
 
+// Where a header's data goes: the first `before` data bytes fall below the
+// text screen, the next `landing` land at screen byte `landAt`, the `after`
+// bytes behind them fall beyond it. The three add up to the data length.
+struct ScreenImagePlacement {
+  std::int64_t before = 0;
+  std::int64_t landing = 0;
+  std::int64_t landAt = 0;
+  std::int64_t after = 0;
+};
+ScreenImagePlacement placeScreenImageData(const ScreenImageHeader& header);
+
 // Loads the screen image file `name` (program bytes, checked as a name for
 // the loader). Data bytes whose address falls inside the text screen land
 // there; the others are read and dropped. Nothing else changes: not the

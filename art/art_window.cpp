@@ -1,0 +1,74 @@
+// Cutting the 80 x 25 window out of a picture, and the screen image file
+// that holds it.
+#include "art/art_window.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+namespace quarnel {
+namespace {
+
+// "rows 26-59 of 59" and the like, 1-based as a user counts them.
+std::string spanOf(int first, int last) {
+  return first == last ? std::to_string(first + 1) : std::to_string(first + 1) + "-" + std::to_string(last + 1);
+}
+
+// What of [0, size) lies outside [start, start + shown), as a phrase; empty
+// when nothing does.
+std::string leftOut(int size, int start, int shown, const char* unit) {
+  std::string parts;
+  auto add = [&](int first, int end) {
+    if (first >= end) return;
+    if (!parts.empty()) parts += " and ";
+    parts += spanOf(first, end - 1);
+  };
+  add(0, std::clamp(start, 0, size));
+  add(std::clamp(start + shown, 0, size), size);
+  if (parts.empty()) return parts;
+  return std::string(unit) + " " + parts + " of " + std::to_string(size) + " lie outside the window";
+}
+
+}  // namespace
+
+WindowCells cutWindow(const ArtImage& image, const WindowOptions& options, std::vector<std::string>& warnings) {
+  WindowCells cells{};
+  const WindowPlace place = options.place;
+  int nulCells = 0;
+  int blinkingCells = 0;
+  for (int row = 0; row < kWindowRows; ++row) {
+    for (int column = 0; column < kWindowColumns; ++column) {
+      ArtCell cell = image.at(place.row + row, place.column + column);
+      if (cell.glyph == 0) {
+        if (options.nulAsBlank)
+          cell.glyph = ' ';
+        else
+          ++nulCells;
+      }
+      if (image.iceColours && (cell.attribute & 0x80) != 0) ++blinkingCells;
+      const auto at = static_cast<std::size_t>((row * kWindowColumns + column) * 2);
+      cells[at] = cell.glyph;
+      cells[at + 1] = cell.attribute;
+    }
+  }
+
+  for (std::string line : {leftOut(image.height, place.row, kWindowRows, "rows"),
+                           leftOut(image.width, place.column, kWindowColumns, "columns")})
+    if (!line.empty()) warnings.push_back(std::move(line));
+  if (blinkingCells > 0)
+    warnings.push_back(std::to_string(blinkingCells) +
+                       (blinkingCells == 1 ? " cell has" : " cells have") +
+                       " a bright background in iCE colours, which blinks in the image");
+  if (nulCells > 0)
+    warnings.push_back(std::to_string(nulCells) + (nulCells == 1 ? " cell holds" : " cells hold") +
+                       " glyph 0, a text element on a board (--nul-as-blank makes them blanks)");
+  return cells;
+}
+
+std::string screenImageFile(const WindowCells& cells) {
+  std::string file = {'\xFD', '\x00', '\xB8', '\x00', '\x00', '\xA0', '\x0F'};
+  file.append(cells.begin(), cells.end());
+  return file;
+}
+
+}  // namespace quarnel

@@ -1,0 +1,48 @@
+// Helpers for the tests of quarnel-art as a program: running it, random
+// windows of cells, and the files made of them.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "art/ansi_writer.h"
+#include "art/art_window.h"
+#include "support/run_process.h"
+
+namespace quarnel::testing {
+
+// Runs the built quarnel-art in `directory` with no standard input.
+inline ProcessResult runArt(const std::vector<std::string>& arguments, const std::filesystem::path& directory) {
+  return runProcess(QUARNEL_ART_BINARY, arguments, "", directory);
+}
+
+// A window of random glyphs and attributes; `ansiSafe` leaves out the four
+// glyphs ANSI cannot carry.
+inline WindowCells randomCells(unsigned seed, bool ansiSafe = false) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> byte(0, 255);
+  WindowCells cells{};
+  for (std::size_t at = 0; at < cells.size(); at += 2) {
+    std::uint8_t glyph = static_cast<std::uint8_t>(byte(random));
+    while (ansiSafe && ansiStandIn(glyph)) glyph = static_cast<std::uint8_t>(byte(random));
+    cells[at] = glyph;
+    cells[at + 1] = static_cast<std::uint8_t>(byte(random));
+  }
+  // Runs of equal cells, glyphs and attributes, as real pictures have them.
+  for (std::size_t at = 0; at + 40 < cells.size(); at += 400) {
+    for (std::size_t i = 2; i < 40; i += 2) cells[at + i] = cells[at];
+    for (std::size_t i = 3; i < 40; i += 2) cells[at + 100 + i] = cells[at + 101];
+    for (std::size_t i = 2; i < 40; i += 2) {
+      cells[at + 200 + i] = cells[at + 200];
+      cells[at + 201 + i] = cells[at + 201];
+    }
+  }
+  return cells;
+}
+
+inline std::string cellBytes(const WindowCells& cells) { return {cells.begin(), cells.end()}; }
+
+}  // namespace quarnel::testing
