@@ -20,13 +20,16 @@ bool wantsReturnPrompt(ErrorCode code) { return code != err::None && carriesLoca
 
 void writeText(Console& console, std::string_view text) { console.writeStream(ByteString(text)); }
 
+// The pause and the discard come before the prompt shows, so that a key
+// held down from before is dropped and a key pressed once the prompt can be
+// seen always counts.
 void returnPrompt(const EndingContext& context) {
   Console& console = context.console;
   writeText(console, kLineBreak);
-  writeText(console, catalogueText(notice::HitAnyKey));
   console.refresh();
   context.pause.pauseBriefly();
   console.discardTypedKeys();
+  writeText(console, catalogueText(notice::HitAnyKey));
   try {
     console.waitKey();
   } catch (const QuietEnd& end) {

@@ -104,15 +104,19 @@ int runProgram(int argc, const char* const* argv) {
   int endingSignal = 0;
   EndingContext ending{console, *files, flags, pause, &endingSignal};
 
+  // Whether the ending printed a report (an error or a break).
+  bool reported = false;
   try {
     try {
       runConversion(console, *files, tail);
       status = endNormally(ending);
+      reported = status != exit_status::Normal;  // the last close failed
     } catch (const std::bad_alloc&) {
       raise(err::OutOfMemory);
     }
   } catch (const RunError& error) {
     status = endAfterError(ending, error);
+    reported = true;
   } catch (const QuietEnd& end) {
     endingSignal = end.signal;
     status = endQuietly(ending, end);
@@ -121,8 +125,12 @@ int runProgram(int argc, const char* const* argv) {
   // The terminal shows the final screen before it is handed back.
   console.refresh();
   if (devices.redirectedOutput) devices.redirectedOutput->flush();
-  // The terminal keeps its own undo list of every change it made.
-  if (devices.terminal) devices.terminal->restore();
+  // The terminal keeps its own undo list of every change it made. A report
+  // stays readable on the shell's screen once the alternate one is left.
+  if (devices.terminal) {
+    if (reported) devices.terminal->keepFinalScreen();
+    devices.terminal->restore();
+  }
 
   // A termination signal that came while the run was busy is acted on now.
   if (endingSignal == 0) endingSignal = Terminal::pendingSignal();

@@ -76,9 +76,12 @@ TEST(ErrorEnd, ShowsReportEmptyLineAndReturnPromptThenWaitsForAKey) {
   EXPECT_EQ(run.console.cursorRow(), 5);
   EXPECT_EQ(run.console.cursorColumn(), 1);
 
-  // The prompt was on show during the pause; typed-ahead keys went after it.
+  // The report was on show during the pause, the prompt not yet: the pause
+  // and the discard of typed-ahead keys come first, so that a key pressed
+  // once the prompt can be seen always counts.
   EXPECT_EQ(run.pause.pauses, 1);
-  EXPECT_EQ(rowText(run.pause.shownBefore, 4, 1, 31), "Hit any key to return to system");
+  EXPECT_EQ(rowText(run.pause.shownBefore, 2, 1, 54), "File not found in module QUARNEL  at address 0000:010A");
+  EXPECT_EQ(rowText(run.pause.shownBefore, 4), kBlankRow);
   EXPECT_EQ(run.pause.discardsBefore, 0);
   EXPECT_EQ(run.keys.discards, 1);
   EXPECT_EQ(run.keys.remaining(), 0u);  // "b" was the key waited for

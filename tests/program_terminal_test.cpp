@@ -144,6 +144,136 @@ TEST_F(TerminalProgram, AMissingImageIsReportedBelowTheTypedName) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "nothere.brd"));
 }
 
+// Started the way a shell starts it, after the shell has written a line.
+std::unique_ptr<PtyTerminal> startAfterShellText(const TempDir& dir, int rows = 25, int columns = 80) {
+  PtyOptions options;
+  options.program = "/bin/sh";
+  options.args = {"-c", "printf 'shell text before the run\\r\\n'; exec \"$0\"", QUARNEL_BINARY};
+  options.workingDir = dir.path();
+  options.env = {{"COLORTERM", "truecolor"}};
+  options.rows = rows;
+  options.columns = columns;
+  return std::make_unique<PtyTerminal>(options);
+}
+
+constexpr testing::Rgb kLightGrey{0xAA, 0xAA, 0xAA};
+constexpr testing::Rgb kBlack{0x00, 0x00, 0x00};
+
+TEST_F(TerminalProgram, TheShellsScreenComesBackAsItWasAfterANormalEnd) {
+  auto term = startAfterShellText(dir_);
+  ASSERT_TRUE(term->waitForText("Q U A R N E L")) << term->screenText();
+  EXPECT_TRUE(term->onAlternateScreen());
+  EXPECT_EQ(term->screenText().find("shell text"), std::string::npos) << "the run has a screen of its own";
+  term->send("q");
+  ASSERT_TRUE(term->waitForText("Enter file name:")) << term->screenText();
+  term->send("cave\r");
+  ASSERT_TRUE(term->waitForText("Enter a name for this board", 1)) << term->screenText();
+  term->send("Back\r");
+  const auto exit = term->waitExit();
+  ASSERT_TRUE(exit.has_value()) << term->screenText();
+  EXPECT_EQ(exit->code, 0);
+  EXPECT_FALSE(term->onAlternateScreen());
+  // The shell's line and nothing else: no block of black cells, nothing printed.
+  EXPECT_EQ(term->rowText(0), "shell text before the run");
+  for (int row = 1; row < 25; ++row) EXPECT_EQ(term->rowText(row), "") << row;
+  for (int row = 0; row < 25; row += 6) EXPECT_TRUE(term->cell(row, 70).bgDefault) << row;
+  EXPECT_EQ(term->cursor().row, 1);
+  EXPECT_EQ(term->cursor().column, 0);
+  EXPECT_TRUE(term->cursor().visible);
+}
+
+TEST_F(TerminalProgram, AReportStaysOnTheShellsScreenAfterTheEnd) {
+  auto term = startAfterShellText(dir_);
+  ASSERT_TRUE(term->waitForText("Q U A R N E L")) << term->screenText();
+  term->send("q");
+  ASSERT_TRUE(term->waitForText("Enter file name:")) << term->screenText();
+  term->send("nothere\r");
+  ASSERT_TRUE(term->waitForText("Hit any key to return to system")) << term->screenText();
+  const auto exit = answerReturnPrompt(*term);
+  ASSERT_TRUE(exit.has_value());
+  EXPECT_EQ(exit->code, 1);
+  EXPECT_FALSE(term->onAlternateScreen());
+  // Below the shell's line, the final screen: its rows up to the last one
+  // that is not blank, the report among them in the colours of its cells.
+  const std::string report = "File not found in module QUARNEL  at address 0000:010A";
+  EXPECT_EQ(term->rowText(0), "shell text before the run");
+  EXPECT_EQ(term->rowText(1), std::filesystem::canonical(dir_.path()).string());
+  EXPECT_EQ(term->rowText(4), "Enter file name:nothere");
+  EXPECT_EQ(term->rowText(6), report) << term->screenText();
+  EXPECT_EQ(term->rowText(8), "Hit any key to return to system");
+  for (int column = 0; column < static_cast<int>(report.size()); column += 9) {
+    EXPECT_EQ(term->cell(6, column).fg, kLightGrey) << testing::describeCell(term->cell(6, column));
+    EXPECT_EQ(term->cell(6, column).bg, kBlack) << testing::describeCell(term->cell(6, column));
+    EXPECT_FALSE(term->cell(6, column).bgDefault);
+  }
+  // What follows the last printed row is the terminal's own again.
+  EXPECT_TRUE(term->cell(9, 0).bgDefault);
+  EXPECT_EQ(term->cursor().row, 9);
+  EXPECT_EQ(term->cursor().column, 0);
+}
+
+TEST_F(TerminalProgram, ATooSmallTerminalDropsKeysUntilItGrows) {
+  auto term = startAfterShellText(dir_, 24, 79);
+  ASSERT_TRUE(term->waitForText("at least 80 x 25")) << term->screenText();
+  const std::size_t before = term->bytesReceived();
+  term->send("q");
+  term->settle(std::chrono::milliseconds(300));
+  // Refused with a beep; the intro was not passed unseen.
+  EXPECT_NE(term->output().find('\a', before), std::string::npos);
+  EXPECT_NE(term->screenText().find("at least 80 x 25"), std::string::npos) << term->screenText();
+  term->resize(25, 80);
+  ASSERT_TRUE(term->waitForText("Q U A R N E L")) << term->screenText();
+  term->settle();
+  EXPECT_EQ(term->screenText().find("Enter file name:"), std::string::npos);
+  term->send("q");
+  ASSERT_TRUE(term->waitForText("Enter file name:")) << term->screenText();
+}
+
+TEST_F(TerminalProgram, CtrlCOnATooSmallTerminalEndsAsAnInterrupt) {
+  auto term = startAfterShellText(dir_, 24, 79);
+  ASSERT_TRUE(term->waitForText("at least 80 x 25")) << term->screenText();
+  term->send("\x03");
+  const auto exit = term->waitExit();
+  ASSERT_TRUE(exit.has_value()) << term->screenText();
+  EXPECT_TRUE(exit->signalled);
+  EXPECT_EQ(exit->signal, SIGINT);
+  EXPECT_TRUE(testing::sameModes(term->modes(), term->initialModes()));
+  EXPECT_FALSE(term->onAlternateScreen());
+  EXPECT_TRUE(term->cursor().visible);
+  // No report was made, so nothing but the shell's line is on its screen.
+  EXPECT_EQ(term->rowText(0), "shell text before the run");
+  EXPECT_EQ(term->rowText(1), "");
+}
+
+TEST_F(TerminalProgram, AReportMadeWhileTheTerminalIsSmallIsSeenAfterTheEnd) {
+  std::filesystem::remove(dir_ / "INTRO.SCR");
+  auto term = startAfterShellText(dir_, 24, 80);
+  ASSERT_TRUE(term->waitForText("at least 80 x 25")) << term->screenText();
+  // The return prompt cannot be seen, so only Ctrl-C ends it; one typed
+  // during the prompt's short pause is dropped, so it is typed until it counts.
+  std::optional<testing::PtyExit> exit;
+  for (int attempt = 0; attempt < 50 && !exit; ++attempt) {
+    term->send("\x03");
+    exit = term->waitExit(std::chrono::milliseconds(200));
+  }
+  ASSERT_TRUE(exit.has_value()) << term->screenText();
+  EXPECT_TRUE(exit->signalled);
+  EXPECT_EQ(exit->signal, SIGINT);
+  EXPECT_NE(term->screenText().find("File not found in module QUARNEL  at address 0000:0103"), std::string::npos)
+      << term->screenText();
+}
+
+TEST_F(TerminalProgram, AKeyPressedAsSoonAsTheReturnPromptShowsEndsTheRun) {
+  auto term = start();
+  toFileNamePrompt(*term);
+  term->send("nothere\r");
+  ASSERT_TRUE(term->waitForText("Hit any key to return to system")) << term->screenText();
+  term->send(" ");  // once, with no second try
+  const auto exit = term->waitExit();
+  ASSERT_TRUE(exit.has_value()) << term->screenText();
+  EXPECT_EQ(exit->code, 1);
+}
+
 TEST_F(TerminalProgram, CtrlCAtTheBoardNameBreaksWithoutWritingAFile) {
   auto term = start();
   toFileNamePrompt(*term);

@@ -37,15 +37,10 @@ std::string typeKey(PtyTerminal& term, const std::string& bytes, int n) {
   return term.rowText(24).substr(prefix.size());
 }
 
-bool sameModes(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag && a.c_cflag == b.c_cflag &&
-         std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc));
-}
-
 // The terminal as it was before the program came: cooked modes, the cursor
 // shown in the default shape, the colours the terminal's own.
 void expectGivenBack(const PtyTerminal& term) {
-  EXPECT_TRUE(sameModes(term.modes(), term.initialModes()));
+  EXPECT_TRUE(testing::sameModes(term.modes(), term.initialModes()));
   EXPECT_TRUE(term.cursor().visible);
   EXPECT_EQ(term.cursor().shape, PtyCursorShape::Block);
   EXPECT_TRUE(term.pen().fgDefault);
@@ -104,10 +99,12 @@ TEST(TerminalSession, NormalEndGivesTheTerminalBack) {
   EXPECT_EQ(end->code, 0);
   expectGivenBack(term);
   EXPECT_TRUE(term.cursor().blinking);  // DECSCUSR 0: the terminal's own shape, not our steady block
-  // The picture stays, with the cursor where the console cursor stands.
-  EXPECT_EQ(term.cell(2, 16).ch, U'\u2591');
-  EXPECT_EQ(term.cursor().row, 12);
-  EXPECT_EQ(term.cursor().column, 6);
+  // The shell's screen is back as it was: the picture went with the
+  // alternate screen, and the cursor stands where it stood at the start.
+  EXPECT_FALSE(term.onAlternateScreen());
+  EXPECT_EQ(term.cell(2, 16).ch, U' ');
+  EXPECT_EQ(term.cursor().row, 0);
+  EXPECT_EQ(term.cursor().column, 0);
 }
 
 class TerminationSignal : public ::testing::TestWithParam<int> {};
@@ -141,6 +138,7 @@ TEST(TerminalSession, CrashGivesTheTerminalBack) {
   EXPECT_TRUE(end->signalled);
   EXPECT_EQ(end->signal, SIGABRT);
   expectGivenBack(term);
+  EXPECT_FALSE(term.onAlternateScreen());
 }
 
 TEST(TerminalSession, StopGivesTheTerminalBackAndContinueTakesItAgain) {
@@ -150,6 +148,7 @@ TEST(TerminalSession, StopGivesTheTerminalBackAndContinueTakesItAgain) {
   ASSERT_TRUE(term.waitStopped());
   term.pump(50ms);
   expectGivenBack(term);
+  EXPECT_FALSE(term.onAlternateScreen());
 
   // Meanwhile the shell writes on the terminal.
   term.writeAsOtherProgram("\r\n[1]+  Stopped\r\n");
@@ -158,6 +157,7 @@ TEST(TerminalSession, StopGivesTheTerminalBackAndContinueTakesItAgain) {
   ASSERT_TRUE(term.waitUntil([&] { return term.screenText().find("Stopped") == std::string::npos; }))
       << term.screenText();
   waitForPicture(term);
+  EXPECT_TRUE(term.onAlternateScreen());
   EXPECT_EQ(term.modes().c_lflag & (ICANON | ECHO | ISIG), 0u);
   EXPECT_FALSE(term.cursor().visible);
   EXPECT_EQ(typeKey(term, "\x03", 1), "byte 3");

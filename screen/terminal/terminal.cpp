@@ -76,6 +76,8 @@ std::unique_ptr<Terminal> Terminal::takeOver(int inFd, int outFd) {
   actions.suspend = [&t] { t.suspend(); };
   actions.resumed = [&t] { t.resume(); };
   t.keys_ = std::make_unique<TerminalKeys>(inFd, terminal_signals::wakeFd(), eraseByte, std::move(actions));
+  // A key typed where the screen cannot be seen would be used blind.
+  t.keys_->holdKeysWhile([&t] { return t.display_->showsNotice(); }, [&t] { t.display_->beep(); });
   return terminal;
 }
 
@@ -112,6 +114,8 @@ void Terminal::resume() {
   setRawMode();
   display_->redraw();
 }
+
+void Terminal::keepFinalScreen() { display_->keepFinalScreen(); }
 
 int Terminal::pendingSignal() { return terminal_signals::pendingTermination(); }
 

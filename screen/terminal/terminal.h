@@ -17,7 +17,9 @@ class Terminal {
  public:
   // Takes over the terminal: raw mode (no signal keys, no flow control, no
   // CR/LF translation; typed-ahead keys kept), the signal handlers, and a
-  // display that clears the whole terminal at its first show().
+  // display that draws on the alternate screen from its first show(). While
+  // the terminal is too small for the screen, typed keys are dropped with a
+  // beep (Ctrl-C ends the run as SIGINT would).
   //
   // `inFd` is where keys come from and `outFd` where the screen is drawn.
   // When `outFd` is not a terminal (standard output redirected), drawing
@@ -49,10 +51,14 @@ class Terminal {
   bool keysFromTerminal() const { return keysFromTerminal_; }
 
   // Gives the terminal back: colours reset, the cursor shown in the
-  // terminal's default shape where the console cursor stands, the modes
-  // as they were, the signal handlers removed. The picture stays on the
-  // screen. Safe to call more than once; later calls do nothing.
+  // terminal's default shape, the alternate screen left so that the
+  // shell's screen shows as it was, the modes as they were, the signal
+  // handlers removed. Safe to call more than once; later calls do nothing.
   void restore();
+
+  // Makes restore() print the final screen on the shell's screen after
+  // leaving the alternate screen, so that a report stays readable.
+  void keepFinalScreen();
 
   // A termination signal that came while no key was awaited, or 0.
   static int pendingSignal();

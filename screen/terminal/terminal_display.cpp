@@ -1,4 +1,5 @@
-// The terminal display: frame building, the too-small notice, and leaving.
+// The terminal display: frame building, the too-small notice, the alternate
+// screen, and leaving.
 #include "screen/terminal/terminal_display.h"
 
 #include <poll.h>
@@ -8,6 +9,7 @@
 #include <cerrno>
 
 #include "screen/cp437.h"
+#include "screen/terminal/final_screen.h"
 #include "screen/terminal/terminal_signals.h"
 
 namespace quarnel {
@@ -17,6 +19,10 @@ constexpr const char* kHideCursor = "\x1b[?25l";
 constexpr const char* kShowCursor = "\x1b[?25h";
 constexpr const char* kClearAll = "\x1b[0m\x1b[2J";
 constexpr const char* kDefaultCursorShape = "\x1b[0 q";
+// The alternate screen keeps the shell's screen aside for the run; leaving
+// it puts that screen and its cursor back as they were.
+constexpr const char* kEnterAlternateScreen = "\x1b[?1049h";
+constexpr const char* kLeaveAlternateScreen = "\x1b[?1049l";
 
 // Steady shapes: an underline normally, a block while insert mode is on.
 const char* shapeSequence(CursorShape shape) { return shape == CursorShape::Block ? "\x1b[2 q" : "\x1b[4 q"; }
@@ -63,10 +69,21 @@ void TerminalDisplay::redraw() {
 }
 
 void TerminalDisplay::leave() {
-  std::string bytes = "\x1b[0m";
-  if (haveFrame_) bytes += moveTo(cursor_.row, cursor_.column);
+  std::string bytes;
+  const bool printFinalScreen = onAlternateScreen_ && keepFinalScreen_ && haveFrame_;
+  if (onAlternateScreen_) {
+    // First, since leaving puts back the cursor and the pen of the shell's
+    // screen, its visibility included.
+    bytes += kLeaveAlternateScreen;
+    onAlternateScreen_ = false;
+    terminal_signals::setCrashAlternateScreen(false);
+  } else if (haveFrame_) {
+    bytes += moveTo(cursor_.row, cursor_.column);
+  }
+  bytes += "\x1b[0m";
   bytes += kDefaultCursorShape;
   bytes += kShowCursor;
+  if (printFinalScreen) bytes += finalScreenText(screen_, mode_);
   send(bytes);
   invalidate();
   cursorVisible_ = true;
@@ -84,6 +101,13 @@ void TerminalDisplay::appendMove(std::string& frame, int cell) {
   }
   position_ = cell;
   wrapPendingRow_ = -1;
+}
+
+void TerminalDisplay::appendEnterAlternateScreen(std::string& frame) {
+  if (onAlternateScreen_) return;
+  frame += kEnterAlternateScreen;
+  onAlternateScreen_ = true;
+  terminal_signals::setCrashAlternateScreen(true);
 }
 
 void TerminalDisplay::appendColourChange(std::string& frame, std::uint8_t attribute) const {
@@ -115,7 +139,8 @@ void TerminalDisplay::draw() {
     std::string notice = "Please make this terminal at least 80 x 25; it is " + std::to_string(size.columns) +
                          " x " + std::to_string(size.rows) + ".";
     if (static_cast<int>(notice.size()) > size.columns) notice.resize(static_cast<std::size_t>(size.columns));
-    frame = std::string(kHideCursor) + kClearAll + "\x1b[H" + sgr_[kLightGreyOnBlack] + notice;
+    appendEnterAlternateScreen(frame);
+    frame += std::string(kHideCursor) + kClearAll + "\x1b[H" + sgr_[kLightGreyOnBlack] + notice;
     cursorVisible_ = false;
     noticeShown_ = size;
     send(frame);
@@ -127,6 +152,7 @@ void TerminalDisplay::draw() {
   if (full) {
     // The whole terminal once, so nothing of what was there before shows
     // beside or below the screen.
+    appendEnterAlternateScreen(cells);
     cells += kClearAll;
     shown_ = screen_;
     noticeShown_.reset();

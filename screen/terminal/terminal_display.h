@@ -28,8 +28,16 @@ class TerminalDisplay : public Display {
   // Draws the last frame again in full; nothing before the first show().
   void redraw();
   // Hands the terminal back: colours reset, the cursor shown in the
-  // terminal's own shape at the console cursor. The picture stays.
+  // terminal's own shape, and the alternate screen left, so the shell's
+  // screen shows again as it was. With keepFinalScreen() asked for, the
+  // last frame is then printed there as lines of text.
   void leave();
+  // Makes the next leave() print the last frame on the shell's screen, so
+  // that a report stays readable in its scrollback.
+  void keepFinalScreen() { keepFinalScreen_ = true; }
+
+  // Whether the terminal shows the too-small notice instead of the screen.
+  bool showsNotice() const { return noticeShown_.has_value(); }
 
   // How many bytes have gone to the terminal so far.
   std::size_t bytesWritten() const { return bytesWritten_; }
@@ -41,6 +49,7 @@ class TerminalDisplay : public Display {
   Size terminalSize() const;
   void draw();
   void appendMove(std::string& frame, int cell);
+  void appendEnterAlternateScreen(std::string& frame);
   void appendColourChange(std::string& frame, std::uint8_t attribute) const;
   void send(const std::string& bytes);
 
@@ -61,6 +70,8 @@ class TerminalDisplay : public Display {
   int attribute_ = -1;               // the attribute in effect, -1 unknown
   bool cursorVisible_ = true;        // assume the worst until it is hidden
   std::optional<CursorShape> shape_;
+  bool onAlternateScreen_ = false;
+  bool keepFinalScreen_ = false;
   std::size_t bytesWritten_ = 0;
 };
 

@@ -22,6 +22,19 @@ using Clock = std::chrono::steady_clock;
 TerminalKeys::TerminalKeys(int fd, int wakeFd, std::uint8_t eraseByte, SignalActions actions)
     : fd_(fd), wakeFd_(wakeFd), decoder_(eraseByte), actions_(std::move(actions)) {}
 
+void TerminalKeys::holdKeysWhile(std::function<bool()> held, std::function<void()> refused) {
+  held_ = std::move(held);
+  refused_ = std::move(refused);
+}
+
+bool TerminalKeys::usable(const Key& key) const {
+  if (!held_ || !held_()) return true;
+  const bool interrupt = key == Key::character(3) || (key.kind == Key::Kind::Named && key.name == KeyName::Break);
+  if (interrupt) throw QuietEnd{SIGINT};
+  if (refused_) refused_();
+  return false;
+}
+
 void TerminalKeys::actOnSignals() {
   const terminal_signals::Pending pending = terminal_signals::take();
   if (pending.terminate != 0) throw QuietEnd{pending.terminate};
@@ -56,7 +69,10 @@ KeyEvent TerminalKeys::next(std::optional<std::chrono::milliseconds> timeout) {
   for (;;) {
     actOnSignals();
     const auto now = Clock::now();
-    if (auto key = decoder_.take(now)) return {KeyEvent::Kind::Key, *key};
+    if (auto key = decoder_.take(now)) {
+      if (usable(*key)) return {KeyEvent::Kind::Key, *key};
+      continue;
+    }
 
     std::optional<std::chrono::milliseconds> wait = decoder_.pendingWait(now);
     if (timeout) {

@@ -23,6 +23,11 @@ class TerminalKeys : public KeySource {
   // signal comes (-1 for none). `eraseByte` is the terminal's erase character.
   TerminalKeys(int fd, int wakeFd, std::uint8_t eraseByte, SignalActions actions);
 
+  // While `held()` is true (the user cannot see the screen) typed keys are
+  // not used: each is dropped and `refused()` runs, except Ctrl-C and
+  // Ctrl-Break, which end the run as SIGINT from outside would.
+  void holdKeysWhile(std::function<bool()> held, std::function<void()> refused);
+
   // Throws QuietEnd{signal} when a termination signal came, and
   // QuietEnd{SIGHUP} when the terminal has hung up.
   KeyEvent next(std::optional<std::chrono::milliseconds> timeout) override;
@@ -32,11 +37,15 @@ class TerminalKeys : public KeySource {
  private:
   void actOnSignals();
   void readAvailable();
+  // False when the key is dropped because keys are held.
+  bool usable(const Key& key) const;
 
   int fd_;
   int wakeFd_;
   KeyDecoder decoder_;
   SignalActions actions_;
+  std::function<bool()> held_;
+  std::function<void()> refused_;
 };
 
 }  // namespace quarnel

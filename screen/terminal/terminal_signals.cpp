@@ -36,6 +36,22 @@ termios gSaved{};
 char gCrashBytes[2][64];
 volatile sig_atomic_t gCrashCurrent = 0;
 
+int gCrashRow = 0;
+int gCrashColumn = 0;
+bool gCrashAlternate = false;
+
+void writeCrashBytes() {
+  const int next = 1 - gCrashCurrent;
+  // Leaving the alternate screen puts the shell's cursor back, so the
+  // cursor is placed only where the picture stays on the screen.
+  if (gCrashAlternate)
+    std::snprintf(gCrashBytes[next], sizeof gCrashBytes[next], "\x1b[?1049l\x1b[0m\x1b[0 q\x1b[?25h");
+  else
+    std::snprintf(gCrashBytes[next], sizeof gCrashBytes[next], "\x1b[0m\x1b[%d;%dH\x1b[0 q\x1b[?25h", gCrashRow + 1,
+                  gCrashColumn + 1);
+  gCrashCurrent = next;
+}
+
 bool gInstalled = false;
 struct sigaction gPrevious[NSIG];
 
@@ -80,6 +96,7 @@ void install(int terminalFd, const termios& saved) {
   if (gInstalled) return;
   gTerminalFd = terminalFd;
   gSaved = saved;
+  gCrashAlternate = false;
   setCrashCursor(0, 0);
   if (gWake[0] < 0 && ::pipe2(gWake, O_CLOEXEC | O_NONBLOCK) != 0) gWake[0] = gWake[1] = -1;
   for (auto* flag : {&gTerminate, &gStop, &gResumed, &gResized}) flag->store(0);
@@ -114,10 +131,14 @@ Pending take() {
 int pendingTermination() { return gTerminate; }
 
 void setCrashCursor(int row, int column) {
-  const int next = 1 - gCrashCurrent;
-  std::snprintf(gCrashBytes[next], sizeof gCrashBytes[next], "\x1b[0m\x1b[%d;%dH\x1b[0 q\x1b[?25h", row + 1,
-                column + 1);
-  gCrashCurrent = next;
+  gCrashRow = row;
+  gCrashColumn = column;
+  writeCrashBytes();
+}
+
+void setCrashAlternateScreen(bool on) {
+  gCrashAlternate = on;
+  writeCrashBytes();
 }
 
 void endBySignal(int signal) {

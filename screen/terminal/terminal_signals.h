@@ -30,6 +30,9 @@ int pendingTermination();
 
 // Where a crash restore leaves the terminal's cursor (0-based).
 void setCrashCursor(int row, int column);
+// Whether the drawing is on the alternate screen, which a crash restore
+// then leaves so that the shell's screen comes back.
+void setCrashAlternateScreen(bool on);
 
 // Ends the process by `signal` with its default action, as if the program
 // had never caught it.

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -29,6 +30,7 @@ struct PtyTerminal::Emulator {
   VTermScreen* screen = nullptr;
   bool cursorVisible = true;
   bool cursorBlinking = true;
+  bool alternateScreen = false;
   PtyCursorShape cursorShape = PtyCursorShape::Block;
   int master = -1;
 
@@ -37,6 +39,7 @@ struct PtyTerminal::Emulator {
     switch (prop) {
       case VTERM_PROP_CURSORVISIBLE: self->cursorVisible = value->boolean != 0; break;
       case VTERM_PROP_CURSORBLINK: self->cursorBlinking = value->boolean != 0; break;
+      case VTERM_PROP_ALTSCREEN: self->alternateScreen = value->boolean != 0; break;
       case VTERM_PROP_CURSORSHAPE:
         self->cursorShape = value->number == VTERM_PROP_CURSORSHAPE_UNDERLINE ? PtyCursorShape::Underline
                             : value->number == VTERM_PROP_CURSORSHAPE_BAR_LEFT ? PtyCursorShape::Bar
@@ -71,6 +74,9 @@ struct PtyTerminal::Emulator {
       return c;
     }();
     vterm_screen_set_callbacks(screen, &callbacks, this);
+    // A real terminal keeps the shell's screen aside while a program uses
+    // the alternate one; the cells read back are always those on show.
+    vterm_screen_enable_altscreen(screen, 1);
     vterm_screen_reset(screen, 1);
   }
   ~Emulator() { vterm_free(vt); }
@@ -276,6 +282,8 @@ PtyCursor PtyTerminal::cursor() const {
   return {pos.row, pos.col, emulator_->cursorVisible, emulator_->cursorShape, emulator_->cursorBlinking};
 }
 
+bool PtyTerminal::onAlternateScreen() const { return emulator_->alternateScreen; }
+
 termios PtyTerminal::modes() const {
   termios t{};
   if (master_ < 0 || ::tcgetattr(master_, &t) != 0) throw std::runtime_error("cannot read the terminal's modes");
@@ -384,6 +392,11 @@ std::string describeCell(const PtyCell& cell) {
   if (cell.blink) text += " blink";
   if (cell.bold) text += " bold";
   return text;
+}
+
+bool sameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag && a.c_cflag == b.c_cflag &&
+         std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc));
 }
 
 }  // namespace quarnel::testing

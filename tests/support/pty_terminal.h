@@ -104,6 +104,8 @@ class PtyTerminal {
   std::string rowText(int row) const;  // UTF-8, trailing blanks removed
   std::string screenText() const;      // every row, one per line; for failure messages
   PtyCursor cursor() const;
+  // Whether the alternate screen is on show (the shell's screen set aside).
+  bool onAlternateScreen() const;
   int rows() const { return rows_; }
   int columns() const { return columns_; }
 
@@ -157,6 +159,9 @@ class PtyTerminal {
   std::optional<PtyExit> exit_;
   bool stopped_ = false;
 };
+
+// Whether two sets of terminal modes are the same, flags and control characters.
+bool sameModes(const termios& a, const termios& b);
 
 // A cell in words, for failure messages.
 std::string describeCell(const PtyCell& cell);
