@@ -19,6 +19,7 @@
 #include "screen/console.h"
 #include "screen/redirected_input.h"
 #include "screen/redirected_output.h"
+#include "screen/stream_encoding.h"
 #include "screen/terminal/terminal.h"
 #include "screen/terminal/terminal_signals.h"
 #include "screen/text_screen.h"
@@ -54,8 +55,12 @@ void endOnTerminationSignal() {
 // when only standard input is the terminal, on the controlling terminal so
 // that the user sees the line being edited. Keys come from the terminal
 // only when standard input is one; otherwise each byte of input is a key.
+//
+// Redirected streams carry text in the locale's encoding: UTF-8 in a UTF-8
+// locale, the program's own bytes in any other.
 Devices chooseDevices(const ConsoleFlags& flags) {
   Devices devices;
+  const StreamEncoding encoding = localeStreamEncoding();
   if (flags.inputIsConsole || flags.outputIsConsole) devices.terminal = Terminal::takeOver(STDIN_FILENO, STDOUT_FILENO);
   if (devices.terminal) {
     devices.display = &devices.terminal->display();
@@ -67,10 +72,10 @@ Devices chooseDevices(const ConsoleFlags& flags) {
     devices.keys = &devices.terminal->keys();
   } else {
     const int wakeFd = devices.terminal ? terminal_signals::wakeFd() : -1;
-    devices.ownKeys = std::make_unique<RedirectedInput>(STDIN_FILENO, endOnTerminationSignal, wakeFd);
+    devices.ownKeys = std::make_unique<RedirectedInput>(STDIN_FILENO, endOnTerminationSignal, wakeFd, encoding);
     devices.keys = devices.ownKeys.get();
   }
-  if (!flags.outputIsConsole) devices.redirectedOutput = std::make_unique<RedirectedOutput>(STDOUT_FILENO);
+  if (!flags.outputIsConsole) devices.redirectedOutput = std::make_unique<RedirectedOutput>(STDOUT_FILENO, encoding);
   return devices;
 }
 

@@ -82,6 +82,12 @@ std::optional<std::uint8_t> fromUnicode(char32_t ch) {
   return found->second;
 }
 
+std::optional<std::uint8_t> typedCode(char32_t ch) {
+  const auto code = fromUnicode(ch);
+  if (!code || *code < 32) return std::nullopt;
+  return code;
+}
+
 void appendUtf8(std::string& out, char32_t ch) {
   auto put = [&out](unsigned value) { out.push_back(static_cast<char>(value)); };
   const auto c = static_cast<unsigned>(ch);
@@ -103,6 +109,14 @@ void appendUtf8(std::string& out, char32_t ch) {
 }
 
 std::string_view glyphUtf8(std::uint8_t glyph) { return utf8Glyphs().text[glyph]; }
+
+std::size_t utf8Length(std::uint8_t lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
 
 std::optional<Decoded> decodeUtf8(std::string_view bytes) {
   if (bytes.empty()) return std::nullopt;
@@ -151,11 +165,11 @@ std::string utf8NameToBytes(std::string_view name) {
   while (!name.empty()) {
     auto decoded = decodeUtf8(name);
     if (decoded && decoded->length > 1) {
-      if (auto code = fromUnicode(decoded->ch); code && *code >= 128) {
-        out.push_back(static_cast<char>(*code));
-        name.remove_prefix(decoded->length);
-        continue;
-      }
+      // One cell for one character, whatever its length.
+      const auto code = fromUnicode(decoded->ch);
+      out.push_back(code ? static_cast<char>(*code) : '?');
+      name.remove_prefix(decoded->length);
+      continue;
     }
     out.push_back(name[0]);
     name.remove_prefix(1);

@@ -18,11 +18,20 @@ char32_t toUnicode(std::uint8_t glyph);
 // the ASCII controls 1-31 and 127 map to themselves as well.
 std::optional<std::uint8_t> fromUnicode(char32_t ch);
 
+// The code that typing the character `ch` gives: its code page 437 code,
+// but nothing for the codes below 32, whose drawn symbols would act as
+// editing keys (a typed arrow symbol as Esc, a note as Enter).
+std::optional<std::uint8_t> typedCode(char32_t ch);
+
 // Appends the UTF-8 encoding of `ch` to `out`.
 void appendUtf8(std::string& out, char32_t ch);
 
 // The UTF-8 text that shows a glyph code.
 std::string_view glyphUtf8(std::uint8_t glyph);
+
+// The length of a UTF-8 character from its first byte: 1 below 128, 2 to 4
+// for a byte that starts a longer one, 0 for a byte that cannot start one.
+std::size_t utf8Length(std::uint8_t lead);
 
 // Decodes one UTF-8 character at the start of `bytes`. Returns the character
 // and its length, or nothing when the bytes there are not valid UTF-8 (an
@@ -37,8 +46,9 @@ std::optional<Decoded> decodeUtf8(std::string_view bytes);
 // bytes 0-127 stay as they are, 128-255 become their Unicode characters.
 std::string bytesToUtf8Name(std::string_view bytes);
 
-// A file system name back to program bytes: each valid UTF-8 character that
-// code page 437 has becomes its code; any other byte stands for itself.
+// A file system name back to program bytes: each valid UTF-8 character of
+// two bytes or more becomes its code page 437 code, or one "?" when the code
+// page lacks it; any other byte stands for itself.
 std::string utf8NameToBytes(std::string_view name);
 
 }  // namespace quarnel::cp437

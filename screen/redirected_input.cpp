@@ -4,13 +4,17 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <string_view>
 #include <utility>
+
+#include "screen/cp437.h"
 
 namespace quarnel {
 
-RedirectedInput::RedirectedInput(int fd, std::function<void()> onInterrupted, int wakeFd)
-    : fd_(fd), onInterrupted_(std::move(onInterrupted)), wakeFd_(wakeFd) {}
+RedirectedInput::RedirectedInput(int fd, std::function<void()> onInterrupted, int wakeFd, StreamEncoding encoding)
+    : fd_(fd), onInterrupted_(std::move(onInterrupted)), wakeFd_(wakeFd), encoding_(encoding) {}
 
 bool RedirectedInput::waitReadable(std::optional<std::chrono::milliseconds> timeout) {
   for (;;) {
@@ -28,10 +32,14 @@ bool RedirectedInput::waitReadable(std::optional<std::chrono::milliseconds> time
 bool RedirectedInput::fill(std::optional<std::chrono::milliseconds> timeout) {
   for (;;) {
     if ((timeout || wakeFd_ >= 0) && !waitReadable(timeout)) return false;
-    const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+    // What is left, at most the start of one character, moves to the front.
+    std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(start_), buffer_.begin() + static_cast<std::ptrdiff_t>(end_),
+              buffer_.begin());
+    end_ -= start_;
+    start_ = 0;
+    const ssize_t got = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
     if (got > 0) {
-      start_ = 0;
-      end_ = static_cast<std::size_t>(got);
+      end_ += static_cast<std::size_t>(got);
       return true;
     }
     if (got < 0 && errno == EINTR) {
@@ -44,9 +52,35 @@ bool RedirectedInput::fill(std::optional<std::chrono::milliseconds> timeout) {
   }
 }
 
+std::size_t RedirectedInput::characterLength() const {
+  const std::size_t length = cp437::utf8Length(buffer_[start_]);
+  if (length <= 1) return 1;
+  const std::size_t present = std::min(length, end_ - start_);
+  for (std::size_t i = 1; i < present; ++i)
+    if ((buffer_[start_ + i] & 0xC0) != 0x80) return 1;  // cut short: not a character
+  if (present < length) return ended_ ? 1 : 0;
+  return length;
+}
+
 KeyEvent RedirectedInput::next(std::optional<std::chrono::milliseconds> timeout) {
-  if (start_ == end_ && !ended_ && !fill(timeout)) return KeyEvent{KeyEvent::Kind::Timeout, Key{}};
-  if (start_ == end_) return KeyEvent{KeyEvent::Kind::End, Key{}};
+  for (;;) {
+    if (start_ == end_ && !ended_ && !fill(timeout)) return KeyEvent{KeyEvent::Kind::Timeout, Key{}};
+    if (start_ == end_) return KeyEvent{KeyEvent::Kind::End, Key{}};
+    if (encoding_ == StreamEncoding::Bytes || buffer_[start_] < 0x80) break;
+    const std::size_t length = characterLength();
+    if (length == 0) {
+      if (!fill(timeout)) return KeyEvent{KeyEvent::Kind::Timeout, Key{}};
+      continue;
+    }
+    if (length == 1) break;
+    const auto decoded =
+        cp437::decodeUtf8(std::string_view(reinterpret_cast<const char*>(buffer_.data() + start_), length));
+    if (!decoded) break;  // an overlong form or a surrogate: its bytes are keys of their own
+    start_ += length;
+    afterCarriageReturn_ = false;
+    if (const auto code = cp437::typedCode(decoded->ch)) return KeyEvent{KeyEvent::Kind::Key, Key::character(*code)};
+    // A character that code page 437 lacks gives no key.
+  }
   const std::uint8_t byte = buffer_[start_++];
   // A line feed on its own ends a line, as this system's text files end
   // lines; after a carriage return it is only the second half of CR LF.

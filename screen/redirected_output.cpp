@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+
+#include "screen/cp437.h"
 
 namespace quarnel {
 
@@ -15,7 +18,17 @@ constexpr std::size_t kFlushSize = 8192;
 RedirectedOutput::~RedirectedOutput() { RedirectedOutput::flush(); }
 
 void RedirectedOutput::write(std::string_view bytes) {
-  pending_.append(bytes);
+  if (encoding_ == StreamEncoding::Bytes) {
+    pending_.append(bytes);
+  } else {
+    for (char byte : bytes) {
+      const auto code = static_cast<std::uint8_t>(byte);
+      if (code < 0x80)
+        pending_.push_back(byte);
+      else
+        pending_.append(cp437::glyphUtf8(code));
+    }
+  }
   if (pending_.size() >= kFlushSize) flush();
 }
 

@@ -6,12 +6,16 @@
 #include <string_view>
 
 #include "screen/console_device.h"
+#include "screen/stream_encoding.h"
 
 namespace quarnel {
 
 class RedirectedOutput : public ByteSink {
  public:
-  explicit RedirectedOutput(int fd) : fd_(fd) {}
+  // With StreamEncoding::Utf8 every byte from 128 to 255 is written as the
+  // UTF-8 of its glyph; bytes below 128 go as they are in either encoding.
+  explicit RedirectedOutput(int fd, StreamEncoding encoding = StreamEncoding::Bytes)
+      : fd_(fd), encoding_(encoding) {}
   ~RedirectedOutput() override;
   RedirectedOutput(const RedirectedOutput&) = delete;
   RedirectedOutput& operator=(const RedirectedOutput&) = delete;
@@ -23,6 +27,7 @@ class RedirectedOutput : public ByteSink {
 
  private:
   int fd_;
+  StreamEncoding encoding_;
   std::string pending_;
 };
 

@@ -43,9 +43,12 @@ TEST(Cp437, Utf8DecodingRefusesMalformedForms) {
 TEST(Cp437, NamesConvertBothWays) {
   EXPECT_EQ(cp437::bytesToUtf8Name("caf\x82.bsv"), "caf\xC3\xA9.bsv");
   EXPECT_EQ(cp437::utf8NameToBytes("caf\xC3\xA9.bsv"), "caf\x82.bsv");
-  // Bytes that are not UTF-8, or characters the page lacks, stand for themselves.
+  // Bytes that are not UTF-8 stand for themselves; a character the page
+  // lacks is one "?", whatever its length.
   EXPECT_EQ(cp437::utf8NameToBytes("a\xFF" "b"), "a\xFF" "b");
-  EXPECT_EQ(cp437::utf8NameToBytes("\xE2\x82\xAC"), "\xE2\x82\xAC");
+  EXPECT_EQ(cp437::utf8NameToBytes("\xE2\x82\xAC" "uro\xF0\x9F\x98\x80.bsv"), "?uro?.bsv");
+  // A drawn symbol is its code, one cell as well.
+  EXPECT_EQ(cp437::utf8NameToBytes("\xE2\x98\xBA.bsv"), "\x01.bsv");
 }
 
 }  // namespace

@@ -27,6 +27,9 @@ class ScriptedProgram : public ::testing::Test {
   testing::ProcessResult run(const std::string& input, std::vector<std::string> arguments = {}) {
     return testing::runProcess(QUARNEL_BINARY, arguments, input, dir_.path());
   }
+  testing::ProcessResult runInLocale(const std::string& locale, const std::string& input) {
+    return testing::runProcess(QUARNEL_BINARY, {}, input, dir_.path(), {{"LC_ALL", locale}});
+  }
   std::string listing() const {
     return std::filesystem::canonical(dir_.path()).string() + "\r\ncave    .bsv      \r\n";
   }
@@ -115,6 +118,54 @@ TEST_F(ScriptedProgram, AReadOnlyBoardFileStaysAsItWas) {
       << result.output;
   EXPECT_EQ(TempDir::read(target), "old");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 3) << "no temporary file left";
+}
+
+// In a UTF-8 locale a script's text is UTF-8 both ways; in the C locale
+// every byte is itself, the program's own code page 437.
+constexpr const char* kUtf8Locale = "C.UTF-8";
+
+TEST_F(ScriptedProgram, TheBoardNameIsReadInTheLocalesEncoding) {
+  const TextScreen picture = testing::screenOfImageFile(dir_ / "cave.bsv");
+  struct Case {
+    const char* locale;
+    const char* storedName;
+  };
+  for (const Case& c : {Case{kUtf8Locale, "H\x94hle"}, Case{"C", "H\xC3\xB6hle"}}) {
+    SCOPED_TRACE(c.locale);
+    const auto result = runInLocale(c.locale, "xcave\nH\xC3\xB6hle\n");
+    EXPECT_EQ(result.exitStatus, 0) << result.output;
+    EXPECT_EQ(TempDir::read(dir_ / "cave.brd"), boardFileImage(picture.bytes(), c.storedName, false));
+    // Either way the name goes out as it came in.
+    EXPECT_NE(result.output.find("(max 33 chars):\r\nH\xC3\xB6hle\r\n"), std::string::npos) << result.output;
+  }
+}
+
+TEST_F(ScriptedProgram, NamesAreListedAndLoadedInTheLocalesEncoding) {
+  std::filesystem::copy_file(dir_ / "cave.bsv", dir_ / "caf\xC3\xA9.bsv");
+  std::filesystem::copy_file(dir_ / "cave.bsv", dir_ / "\xE2\x82\xACuro.bsv");
+  struct Case {
+    const char* locale;
+    const char* typedName;  // how the script spells "café"
+    const char* listed;     // the entries line
+  };
+  const Case cases[] = {
+      {kUtf8Locale, "caf\xC3\xA9", "?uro    .bsv      caf\xC3\xA9    .bsv      cave    .bsv      \r\n"},
+      {"C", "caf\x82", "?uro    .bsv      caf\x82    .bsv      cave    .bsv      \r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    std::filesystem::remove(dir_ / "caf\xC3\xA9.brd");
+    const auto result = runInLocale(c.locale, std::string("x") + c.typedName + "\nN\n");
+    EXPECT_EQ(result.exitStatus, 0) << result.output;
+    // A character that code page 437 lacks is one "?", whatever its length.
+    EXPECT_NE(result.output.find("\r\n" + std::string(c.listed)), std::string::npos) << result.output;
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "caf\xC3\xA9.brd"));
+  }
+  // In the C locale the bytes of UTF-8 are two characters of code page 437.
+  const auto result = runInLocale("C", "xcaf\xC3\xA9\n");
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_NE(result.output.find("File not found in module QUARNEL  at address 0000:010A"), std::string::npos)
+      << result.output;
 }
 
 }  // namespace

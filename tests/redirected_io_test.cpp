@@ -41,6 +41,7 @@ class FedPipe {
   FedPipe& operator=(const FedPipe&) = delete;
 
   int reader() const { return fds_[0]; }
+  int writer() const { return fds_[1]; }
   void closeWriter() {
     if (fds_[1] >= 0) ::close(fds_[1]);
     fds_[1] = -1;
@@ -144,6 +145,70 @@ TEST(RedirectedOutput, WritesTheBytesToTheDescriptor) {
   }  // the rest goes out when the output is closed
   ::close(fd);
   EXPECT_EQ(TempDir::read(file), "first " + std::string(20000, 'x') + std::string("\x00\xff", 2));
+}
+
+// The keys that the whole of `input` gives, up to its end.
+std::vector<Key> keysOf(const std::string& input, StreamEncoding encoding) {
+  FedPipe pipe(input);
+  RedirectedInput keys(pipe.reader(), {}, -1, encoding);
+  std::vector<Key> result;
+  for (KeyEvent event = keys.next(std::nullopt); event.kind == KeyEvent::Kind::Key; event = keys.next(std::nullopt))
+    result.push_back(event.key);
+  return result;
+}
+
+std::vector<Key> characters(std::initializer_list<std::uint8_t> codes) {
+  std::vector<Key> result;
+  for (std::uint8_t code : codes) result.push_back(Key::character(code));
+  return result;
+}
+
+TEST(RedirectedInput, InAUtf8LocaleCharactersAreTheirCodePageCodes) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::vector<Key> keys;
+  };
+  const Case cases[] = {
+      {"a character of two bytes", "H\xC3\xB6h", characters({'H', 0x94, 'h'})},
+      {"of three bytes", "\xE2\x96\x91\xE2\x95\x94", characters({0xB0, 0xC9})},
+      {"one the page lacks is dropped", "a\xE2\x82\xAC" "b\xF0\x9F\x98\x80", characters({'a', 'b'})},
+      {"a symbol of a code below 32 is not typeable", "\xE2\x98\xBA" "c", characters({'c'})},
+      {"a byte that is no UTF-8 is its own key", "\xFF\x82x", characters({0xFF, 0x82, 'x'})},
+      {"a character cut short", "\xC3" "A\xE2\x96", characters({0xC3, 'A', 0xE2, 0x96})},
+      {"an overlong form", "\xC0\xAF", characters({0xC0, 0xAF})},
+      {"control bytes as before", "\x1b\r\n", characters({27, 13, 10})},
+  };
+  for (const Case& c : cases) EXPECT_EQ(keysOf(c.input, StreamEncoding::Utf8), c.keys) << c.name;
+  // In any other locale every byte is itself.
+  EXPECT_EQ(keysOf("H\xC3\xB6\xE2\x82\xAC", StreamEncoding::Bytes), characters({'H', 0xC3, 0xB6, 0xE2, 0x82, 0xAC}));
+}
+
+TEST(RedirectedInput, ACharacterSplitBetweenTwoWritesIsOneKey) {
+  FedPipe pipe("\xC3", true);
+  RedirectedInput keys(pipe.reader(), {}, -1, StreamEncoding::Utf8);
+  EXPECT_EQ(keys.next(std::chrono::milliseconds(0)).kind, KeyEvent::Kind::Timeout);
+  ASSERT_EQ(::write(pipe.writer(), "\xA9", 1), 1);
+  const KeyEvent event = keys.next(std::nullopt);
+  ASSERT_EQ(event.kind, KeyEvent::Kind::Key);
+  EXPECT_EQ(event.key, Key::character(0x82));
+}
+
+TEST(RedirectedOutput, InAUtf8LocaleTheUpperHalfIsWrittenAsGlyphs) {
+  TempDir dir;
+  const auto file = dir / "out.txt";
+  for (const StreamEncoding encoding : {StreamEncoding::Utf8, StreamEncoding::Bytes}) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    {
+      RedirectedOutput out(fd, encoding);
+      out.write("caf\x82 \xB0\xDB\xFE\x01\r\n");
+    }
+    ::close(fd);
+    const std::string expected = encoding == StreamEncoding::Utf8 ? "caf\xC3\xA9 \xE2\x96\x91\xE2\x96\x88\xE2\x96\xA0\x01\r\n"
+                                                                  : "caf\x82 \xB0\xDB\xFE\x01\r\n";
+    EXPECT_EQ(TempDir::read(file), expected);
+  }
 }
 
 TEST(RedirectedOutput, AFailingOutputIsIgnored) {

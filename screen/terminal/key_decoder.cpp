@@ -129,15 +129,6 @@ bool isAltCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '=';
 }
 
-// The length of a UTF-8 character from its first byte; 0 for a byte that
-// cannot start one.
-std::size_t utf8Length(std::uint8_t lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
 bool isContinuation(char c) { return (static_cast<std::uint8_t>(c) & 0xC0) == 0x80; }
 
 }  // namespace
@@ -265,7 +256,7 @@ KeyDecoder::Step KeyDecoder::decodeEscape(std::string_view bytes, bool timedOut)
 }
 
 KeyDecoder::Step KeyDecoder::decodeUtf8(std::string_view bytes, bool timedOut) {
-  const std::size_t length = utf8Length(static_cast<std::uint8_t>(bytes[0]));
+  const std::size_t length = cp437::utf8Length(static_cast<std::uint8_t>(bytes[0]));
   if (length == 0) return {Step::Kind::Key, 1, Key::unmappable()};
   const std::size_t present = std::min(length, bytes.size());
   for (std::size_t i = 1; i < present; ++i)
@@ -274,10 +265,8 @@ KeyDecoder::Step KeyDecoder::decodeUtf8(std::string_view bytes, bool timedOut) {
     return timedOut ? Step{Step::Kind::Key, present, Key::unmappable()} : Step{Step::Kind::Incomplete, 0, {}};
   const auto decoded = cp437::decodeUtf8(bytes.substr(0, length));
   if (!decoded) return {Step::Kind::Key, length, Key::unmappable()};
-  const auto code = cp437::fromUnicode(decoded->ch);
-  // The symbols that stand for codes below 32 would act as editing keys
-  // (a typed arrow symbol as Esc, a note as Enter); they are not typeable.
-  if (!code || *code < 32) return {Step::Kind::Key, length, Key::unmappable()};
+  const auto code = cp437::typedCode(decoded->ch);
+  if (!code) return {Step::Kind::Key, length, Key::unmappable()};
   return {Step::Kind::Key, length, Key::character(*code)};
 }
 

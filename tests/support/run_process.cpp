@@ -8,12 +8,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace quarnel::testing {
 
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::string& input, const std::filesystem::path& workingDirectory) {
+                         const std::string& input, const std::filesystem::path& workingDirectory,
+                         const EnvironmentChanges& environment) {
   int toChild[2];
   int fromChild[2];
   int errorsFromChild[2];
@@ -27,6 +29,13 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
     ::dup2(fromChild[1], STDOUT_FILENO);
     ::dup2(errorsFromChild[1], STDERR_FILENO);
     if (::chdir(workingDirectory.c_str()) != 0) ::_exit(126);
+    ::setenv("LC_ALL", "C", 1);
+    for (const auto& [name, value] : environment) {
+      if (value.empty())
+        ::unsetenv(name.c_str());
+      else
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));

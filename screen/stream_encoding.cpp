@@ -1,0 +1,21 @@
+// The locale's character set, asked once at start.
+#include "screen/stream_encoding.h"
+
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstring>
+
+namespace quarnel {
+
+StreamEncoding localeStreamEncoding() {
+  StreamEncoding encoding = StreamEncoding::Bytes;
+  if (std::setlocale(LC_CTYPE, "") != nullptr) {
+    const char* codeset = ::nl_langinfo(CODESET);
+    if (codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0) encoding = StreamEncoding::Utf8;
+  }
+  std::setlocale(LC_CTYPE, "C");
+  return encoding;
+}
+
+}  // namespace quarnel
