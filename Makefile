@@ -82,8 +82,13 @@ tidy:
 	  if [ $$status -ne 0 ]; then echo "clang-tidy found problems; see build-tidy/tidy.log"; exit 1; fi; \
 	  echo "clang-tidy: clean"
 
-install: build
-	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
+# The prefix is fixed when the build is configured: the program finds its
+# installed intro screen there.
+install:
+	@tools/ensure-packages $(RUN_PACKAGES)
+	cmake -S . -B $(BUILD) -DQUARNEL_TESTS=OFF $(if $(PREFIX),-DCMAKE_INSTALL_PREFIX=$(PREFIX)) $(CMAKE_ARGS) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target quarnel
+	cmake --install $(BUILD)
 
 clean:
 	rm -rf build build-* $(SCRATCH)

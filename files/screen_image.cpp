@@ -98,7 +98,10 @@ ScreenImagePlacement placeScreenImageData(const ScreenImageHeader& header) {
 }
 
 void loadScreenImage(TextScreen& screen, const ByteString& name) {
-  const std::string path = checkFileName(name, NameUse::Loader);
+  loadScreenImageFile(screen, checkFileName(name, NameUse::Loader));
+}
+
+void loadScreenImageFile(TextScreen& screen, const std::string& path) {
   ImageFile file(path);
 
   std::uint8_t headerBytes[kScreenImageHeaderBytes];

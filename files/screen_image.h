@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/byte_string.h"
 #include "screen/text_screen.h"
@@ -41,5 +42,9 @@ ScreenImagePlacement placeScreenImageData(const ScreenImageHeader& header);
 // file cannot be opened (a directory, a FIFO or a device gives 75); 54 when
 // the header or the data is short, after the data bytes read have landed.
 void loadScreenImage(TextScreen& screen, const ByteString& name);
+
+// The same for a file the program names itself, by its path on disk: no
+// name check, the errors of opening and reading as above.
+void loadScreenImageFile(TextScreen& screen, const std::string& path);
 
 }  // namespace quarnel

@@ -7,6 +7,7 @@
 #include "board/board_file.h"
 #include "board/board_scan.h"
 #include "board/tile_coding.h"
+#include "flow/intro_screen.h"
 #include "flow/run_names.h"
 #include "core/call_sites.h"
 #include "files/image_listing.h"
@@ -29,7 +30,7 @@ void runConversion(Console& console, OutputFiles& files, const std::string& tail
   markCallSite(site::ClearBeforeIntro);
   console.clearScreen();
   markCallSite(site::LoadIntro);
-  loadScreenImage(console.screen(), "INTRO.SCR");
+  loadIntroScreen(console.screen());
   markCallSite(site::WaitIntroKey);
   console.waitKey();  // which key does not matter
   markCallSite(site::ClearAfterIntro);
