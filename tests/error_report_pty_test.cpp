@@ -127,6 +127,19 @@ TEST_F(ReportAtTerminal, TakesTheColoursOfTheCellsItCovers) {
   ASSERT_TRUE(exit.has_value()) << term->screenText();
   EXPECT_EQ(exit->code, 1);
   EXPECT_EQ(TempDir::read(board), "old board");
+
+  // Printed on the shell's screen at the end, the report keeps those colours.
+  EXPECT_FALSE(term->onAlternateScreen());
+  int printed = -1;
+  for (int r = 0; r < term->rows(); ++r)
+    if (term->rowText(r).starts_with(report)) printed = r;
+  ASSERT_GE(printed, 0) << term->screenText();
+  for (int column = 0; column < 80; ++column) {
+    const auto cell = term->cell(printed, column);
+    const std::uint8_t attribute = pictureAttribute(column);
+    ASSERT_EQ(cell.fg, kPcColours[attribute & 0x0F]) << "column " << column << ": " << testing::describeCell(cell);
+    ASSERT_EQ(cell.bg, kPcColours[(attribute >> 4) & 0x07]) << "column " << column;
+  }
 }
 
 TEST_F(ReportAtTerminal, ADiskThatIsFullKeepsTheOldBoardFile) {

@@ -49,7 +49,6 @@ void TerminalDisplay::show(const TextScreen& screen, const CursorView& cursor) {
   screen_ = screen;
   cursor_ = cursor;
   haveFrame_ = true;
-  terminal_signals::setCrashCursor(cursor.row, cursor.column);
   draw();
 }
 
@@ -77,8 +76,6 @@ void TerminalDisplay::leave() {
     bytes += kLeaveAlternateScreen;
     onAlternateScreen_ = false;
     terminal_signals::setCrashAlternateScreen(false);
-  } else if (haveFrame_) {
-    bytes += moveTo(cursor_.row, cursor_.column);
   }
   bytes += "\x1b[0m";
   bytes += kDefaultCursorShape;

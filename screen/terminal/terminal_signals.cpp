@@ -9,7 +9,6 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "core/termination_signals.h"
@@ -32,25 +31,11 @@ int gWake[2] = {-1, -1};
 // What a crash handler needs, written before the handlers go in.
 int gTerminalFd = -1;
 termios gSaved{};
-// Two restore texts, so that a crash while one is rewritten uses the other.
-char gCrashBytes[2][64];
-volatile sig_atomic_t gCrashCurrent = 0;
-
-int gCrashRow = 0;
-int gCrashColumn = 0;
-bool gCrashAlternate = false;
-
-void writeCrashBytes() {
-  const int next = 1 - gCrashCurrent;
-  // Leaving the alternate screen puts the shell's cursor back, so the
-  // cursor is placed only where the picture stays on the screen.
-  if (gCrashAlternate)
-    std::snprintf(gCrashBytes[next], sizeof gCrashBytes[next], "\x1b[?1049l\x1b[0m\x1b[0 q\x1b[?25h");
-  else
-    std::snprintf(gCrashBytes[next], sizeof gCrashBytes[next], "\x1b[0m\x1b[%d;%dH\x1b[0 q\x1b[?25h", gCrashRow + 1,
-                  gCrashColumn + 1);
-  gCrashCurrent = next;
-}
+// Whether the drawing is on the alternate screen, which a crash then
+// leaves; the cursor and the colours come back with the shell's screen.
+volatile sig_atomic_t gCrashAlternate = 0;
+constexpr char kCrashRestore[] = "\x1b[0m\x1b[0 q\x1b[?25h";
+constexpr char kCrashRestoreFromAlternate[] = "\x1b[?1049l\x1b[0m\x1b[0 q\x1b[?25h";
 
 bool gInstalled = false;
 struct sigaction gPrevious[NSIG];
@@ -75,7 +60,7 @@ void onJobSignal(int sig) {
 }
 
 void onCrash(int sig) {
-  const char* bytes = gCrashBytes[gCrashCurrent];
+  const char* bytes = gCrashAlternate != 0 ? kCrashRestoreFromAlternate : kCrashRestore;
   [[maybe_unused]] ssize_t ignored = ::write(gTerminalFd, bytes, std::strlen(bytes));
   ::tcsetattr(gTerminalFd, TCSANOW, &gSaved);
   // The handler was reset on entry, so this ends the process the usual way.
@@ -96,8 +81,7 @@ void install(int terminalFd, const termios& saved) {
   if (gInstalled) return;
   gTerminalFd = terminalFd;
   gSaved = saved;
-  gCrashAlternate = false;
-  setCrashCursor(0, 0);
+  gCrashAlternate = 0;
   if (gWake[0] < 0 && ::pipe2(gWake, O_CLOEXEC | O_NONBLOCK) != 0) gWake[0] = gWake[1] = -1;
   for (auto* flag : {&gTerminate, &gStop, &gResumed, &gResized}) flag->store(0);
   for (int sig : kTerminationSignals) setHandler(sig, onTermination, SA_RESTART);
@@ -130,16 +114,7 @@ Pending take() {
 
 int pendingTermination() { return gTerminate; }
 
-void setCrashCursor(int row, int column) {
-  gCrashRow = row;
-  gCrashColumn = column;
-  writeCrashBytes();
-}
-
-void setCrashAlternateScreen(bool on) {
-  gCrashAlternate = on;
-  writeCrashBytes();
-}
+void setCrashAlternateScreen(bool on) { gCrashAlternate = on ? 1 : 0; }
 
 void endBySignal(int signal) {
   struct sigaction action{};

@@ -28,8 +28,6 @@ Pending take();
 // The termination signal that has come and not yet been acted on, or 0.
 int pendingTermination();
 
-// Where a crash restore leaves the terminal's cursor (0-based).
-void setCrashCursor(int row, int column);
 // Whether the drawing is on the alternate screen, which a crash restore
 // then leaves so that the shell's screen comes back.
 void setCrashAlternateScreen(bool on);
