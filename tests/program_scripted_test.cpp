@@ -1,6 +1,7 @@
 // The real program run scripted: keys from a pipe, output into a pipe, no
 // terminal anywhere. What a script sees: the bytes, the files, the status.
 #include <gtest/gtest.h>
+#include <locale.h>
 
 #include <filesystem>
 #include <string>
@@ -124,7 +125,15 @@ TEST_F(ScriptedProgram, AReadOnlyBoardFileStaysAsItWas) {
 // every byte is itself, the program's own code page 437.
 constexpr const char* kUtf8Locale = "C.UTF-8";
 
+bool haveUtf8Locale() {
+  const locale_t locale = ::newlocale(LC_CTYPE_MASK, kUtf8Locale, static_cast<locale_t>(nullptr));
+  if (locale == static_cast<locale_t>(nullptr)) return false;
+  ::freelocale(locale);
+  return true;
+}
+
 TEST_F(ScriptedProgram, TheBoardNameIsReadInTheLocalesEncoding) {
+  if (!haveUtf8Locale()) GTEST_SKIP() << "the system has no " << kUtf8Locale << " locale";
   const TextScreen picture = testing::screenOfImageFile(dir_ / "cave.bsv");
   struct Case {
     const char* locale;
@@ -141,6 +150,7 @@ TEST_F(ScriptedProgram, TheBoardNameIsReadInTheLocalesEncoding) {
 }
 
 TEST_F(ScriptedProgram, NamesAreListedAndLoadedInTheLocalesEncoding) {
+  if (!haveUtf8Locale()) GTEST_SKIP() << "the system has no " << kUtf8Locale << " locale";
   std::filesystem::copy_file(dir_ / "cave.bsv", dir_ / "caf\xC3\xA9.bsv");
   std::filesystem::copy_file(dir_ / "cave.bsv", dir_ / "\xE2\x82\xACuro.bsv");
   struct Case {
