@@ -435,7 +435,8 @@ TEST_F(TerminalProgram, ASignalEndsAScriptedRunOnTheTerminalToo) {
   term.settle();
   ASSERT_EQ(::system(("pkill -TERM -f '^" + std::string(QUARNEL_BINARY) + " " + tag + "$'").c_str()), 0);
   ASSERT_TRUE(term.waitUntil([&] { return term.cursor().visible; })) << "the cursor is shown again";
-  EXPECT_TRUE(term.modes().c_oflag & OPOST);
+  // The modes come back right after the bytes that show the cursor.
+  EXPECT_TRUE(term.waitUntil([&] { return (term.modes().c_oflag & OPOST) != 0; }));
 }
 
 }  // namespace
