@@ -87,7 +87,7 @@ tidy:
 install:
 	@tools/ensure-packages $(RUN_PACKAGES)
 	cmake -S . -B $(BUILD) -DQUARNEL_TESTS=OFF $(if $(PREFIX),-DCMAKE_INSTALL_PREFIX=$(PREFIX)) $(CMAKE_ARGS) >/dev/null
-	cmake --build $(BUILD) -j $(JOBS) --target quarnel
+	cmake --build $(BUILD) -j $(JOBS) --target quarnel quarnel-art
 	cmake --install $(BUILD)
 
 clean:

@@ -27,7 +27,7 @@ TEST(Install, AFolderWithoutAnIntroShowsTheInstalledOne) {
   const std::string commands =
       cmake + " -S " + quoted(QUARNEL_SOURCE_DIR) + " -B " + quoted(build) + " -DQUARNEL_TESTS=OFF" +
       " -DCMAKE_CXX_COMPILER=" + quoted(QUARNEL_CXX_COMPILER) + " -DCMAKE_INSTALL_PREFIX=" + quoted(prefix) +
-      " && " + cmake + " --build " + quoted(build) + " -j 4 --target quarnel && " + cmake + " --install " +
+      " && " + cmake + " --build " + quoted(build) + " -j 4 --target quarnel quarnel-art && " + cmake + " --install " +
       quoted(build);
   const auto log = scratch / "install.log";
   ASSERT_EQ(std::system((commands + " >" + quoted(log) + " 2>&1 </dev/null").c_str()), 0) << TempDir::read(log);
