@@ -15,9 +15,10 @@ class TerminalKeys;
 
 class Terminal {
  public:
-  // Takes over the terminal: raw mode (no signal keys, no flow control, no
-  // CR/LF translation; typed-ahead keys kept), the signal handlers, and a
-  // display that clears the whole terminal at its first show().
+  // Takes over the terminal: raw mode (no echo, no flow control, no CR/LF
+  // translation, and no signal keys while keys are read from it; typed-ahead
+  // keys kept), the signal handlers, and a display that clears the whole
+  // terminal at its first show().
   //
   // `inFd` is where keys come from and `outFd` where the screen is drawn.
   // When `outFd` is not a terminal (standard output redirected), drawing
@@ -31,7 +32,8 @@ class Terminal {
   //  - call restore() on every way out, after that last show: normal end,
   //    run-time error, break, and a QuietEnd. The destructor calls it too;
   //  - on a QuietEnd with a non-zero signal (thrown by keys().next() for
-  //    SIGTERM, SIGHUP, SIGINT or SIGQUIT from outside, or for a terminal
+  //    a termination signal from outside (SIGTERM, SIGHUP, SIGINT, SIGUSR1
+  //    and every other whose default is to end the process), or for a terminal
   //    that hung up), call restore() and then endBySignal(signal).
   //  - at the end of a run that ends otherwise, check pendingSignal(): a
   //    termination signal that came while no key was awaited is acted on
