@@ -1,9 +1,13 @@
 // Output files known by a number from 1 to 255: opened, appended to byte for
 // byte through a 512-byte buffer, and closed.
 //
-// A file is never changed in place. Its bytes go to a fresh temporary file
-// beside it, which takes the file's place only when it is closed: the file
-// on disk is always either the complete new one or the old one untouched.
+// The bytes go to a fresh temporary file beside the target, which takes its
+// place only when it is closed, carrying the old file's owner, group, mode
+// and extended attributes (access lists among them). Where a new file could
+// not carry them all, or the old file has other names, or its folder takes
+// no new file, the old file is rewritten in place instead, its old bytes
+// kept until the new ones are complete and put back on any failure. Either
+// way the file on disk ends as the complete new one or the old one as it was.
 #pragma once
 
 #include <array>
@@ -43,9 +47,9 @@ class OutputFiles {
   // is free again, the old file stays) and raises 61 for no room.
   void append(int number, const ByteString& bytes);
 
-  // Writes the rest, syncs and puts the new file in place of the old one,
-  // keeping the old one's permission bits (a new one gets 0666 less the
-  // umask); a symbolic link stays and the file it points to is replaced.
+  // Writes the rest, syncs and puts the new file in place of the old one
+  // (a new one gets 0666 less the umask); a symbolic link stays and the
+  // file it points to is replaced.
   // A number that is not bound is passed over. On failure the file is
   // abandoned as in append and the error raised.
   void close(int number);
@@ -59,8 +63,10 @@ class OutputFiles {
   bool isOpen(int number) const;
   bool anyOpen() const;
 
- private:
+ public:
   struct OpenFile;
+
+ private:
   static bool inRange(int number) { return number >= kFirstNumber && number <= kLastNumber; }
   OpenFile& boundFile(int number);
   void writeOut(int number);
