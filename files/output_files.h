@@ -63,7 +63,7 @@ class OutputFiles {
   bool isOpen(int number) const;
   bool anyOpen() const;
 
- public:
+  // One open file; the steps that start a save work on it.
   struct OpenFile;
 
  private:
