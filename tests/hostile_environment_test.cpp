@@ -206,15 +206,28 @@ TEST_F(HostileEnvironment, ATinyStackStillHandsTheTerminalBack) {
   expectHandedBack(*term);
 }
 
+// Address spaces from too small to load the program at all up to enough for
+// a whole run: at each the run either cannot start, or ends normally, or
+// reports "Out of memory" with status 1; never an abort, never a raw terminal.
 TEST_F(HostileEnvironment, ATinyAddressSpaceReportsOutOfMemory) {
-  auto term = startShell("ulimit -v 3900; exec \"$Q\"");
-  const auto exit = term->waitExit();
-  ASSERT_TRUE(exit.has_value());
-  if (exit->exited && exit->code == 0) GTEST_SKIP() << "the run fitted into the space";
-  EXPECT_TRUE(exit->exited);
-  EXPECT_EQ(exit->code, 1);
-  EXPECT_NE(term->screenText().find("Out of memory"), std::string::npos) << term->screenText();
-  expectHandedBack(*term);
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs far more address space than any limit here";
+#endif
+  int reports = 0;
+  for (int kib = 3000; kib <= 6000; kib += 50) {
+    SCOPED_TRACE(kib);
+    auto term = startShell("ulimit -v " + std::to_string(kib) + "; exec \"$Q\" </dev/null");
+    const auto exit = term->waitExit();
+    ASSERT_TRUE(exit.has_value());
+    ASSERT_TRUE(exit->exited) << "ended by signal " << exit->signal << "\n" << term->screenText();
+    if (exit->code == 127) continue;  // the program could not even be loaded
+    expectHandedBack(*term);
+    if (exit->code == 0) continue;
+    EXPECT_EQ(exit->code, 1);
+    EXPECT_NE(term->screenText().find("Out of memory"), std::string::npos) << term->screenText();
+    ++reports;
+  }
+  if (reports == 0) GTEST_SKIP() << "no address space here is too small for the run yet big enough to load it";
 }
 
 }  // namespace
