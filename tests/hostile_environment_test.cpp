@@ -43,14 +43,6 @@ std::string actingBytes(const std::string& output) {
   return found;
 }
 
-// The names and the file tree that the temporary files would leave behind.
-std::vector<std::string> strayFiles(const fs::path& dir) {
-  std::vector<std::string> stray;
-  for (const auto& entry : fs::directory_iterator(dir))
-    if (entry.path().filename().string().starts_with(".quarnel")) stray.push_back(entry.path().filename().string());
-  return stray;
-}
-
 bool sameModes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag && a.c_cflag == b.c_cflag;
 }
@@ -137,7 +129,7 @@ TEST_F(HostileEnvironment, AFileSizeLimitGivesDiskFullAndKeepsTheOldBoard) {
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_NE(result.output.find("Disk full in module QUARNEL"), std::string::npos) << result.output;
   EXPECT_EQ(TempDir::read(dir_ / "cave.brd"), "old board");
-  EXPECT_EQ(strayFiles(dir_.path()), std::vector<std::string>{});
+  EXPECT_EQ(testing::temporaryFilesIn(dir_.path()), std::vector<std::string>{});
 }
 
 TEST_F(HostileEnvironment, CtrlCEndsARunWhoseKeysComeFromAPipe) {

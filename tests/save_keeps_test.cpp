@@ -124,13 +124,6 @@ std::string accessListGranting(uid_t user) {
   return blob;
 }
 
-std::vector<std::string> strayFiles(const fs::path& dir) {
-  std::vector<std::string> stray;
-  for (const auto& entry : fs::directory_iterator(dir))
-    if (entry.path().filename().string().starts_with(".quarnel")) stray.push_back(entry.path().filename().string());
-  return stray;
-}
-
 class SaveKeeps : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -151,7 +144,7 @@ TEST_F(SaveKeeps, AHardLinkedBoardShowsTheNewBoardUnderBothNames) {
   EXPECT_EQ(TempDir::read(dir / "other.brd"), newBoard);
   EXPECT_EQ(statOf(dir / "cave.brd").st_ino, inode);
   EXPECT_EQ(statOf(dir / "cave.brd").st_nlink, 2u);
-  EXPECT_EQ(strayFiles(dir.path()), std::vector<std::string>{});
+  EXPECT_EQ(testing::temporaryFilesIn(dir.path()), std::vector<std::string>{});
 }
 
 TEST_F(SaveKeeps, AShorterBoardRewrittenInPlaceLeavesNoOldBytes) {
@@ -196,7 +189,7 @@ TEST_F(SaveKeeps, AGroupMemberSavingASharedBoardKeepsItsOwnerAndGroup) {
   EXPECT_EQ(after.st_uid, kOwner);
   EXPECT_EQ(after.st_gid, kSharedGroup);
   EXPECT_EQ(after.st_mode & 07777, 0664u);
-  EXPECT_EQ(strayFiles(folder), std::vector<std::string>{});
+  EXPECT_EQ(testing::temporaryFilesIn(folder), std::vector<std::string>{});
 }
 
 TEST_F(SaveKeeps, AWritableBoardInAFolderTheUserCannotWriteIsRewritten) {
@@ -212,7 +205,7 @@ TEST_F(SaveKeeps, AWritableBoardInAFolderTheUserCannotWriteIsRewritten) {
   EXPECT_EQ(raised, 0);
   EXPECT_EQ(TempDir::read(board), newBoard);
   EXPECT_EQ(statOf(board).st_uid, kSaver);
-  EXPECT_EQ(strayFiles(folder), std::vector<std::string>{});
+  EXPECT_EQ(testing::temporaryFilesIn(folder), std::vector<std::string>{});
 }
 
 TEST_F(SaveKeeps, AFolderPathNearTheLimitStillTakesTheBoard) {
@@ -252,13 +245,7 @@ class FullDiskSave : public SaveKeeps {
   // Fills the disk, then frees `room` bytes again.
   void fillDiskLeaving(std::size_t room) {
     if (room > 0) writeFile(disk / "spare", std::string(room, 's'));
-    const std::string block(4096, 'f');
-    FILE* filler = std::fopen((disk / "filler").c_str(), "wb");
-    ASSERT_NE(filler, nullptr);
-    std::setvbuf(filler, nullptr, _IONBF, 0);
-    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
-    }
-    std::fclose(filler);
+    testing::fillFileSystem(disk / "filler");
     if (room > 0) fs::remove(disk / "spare");
   }
   // Many blocks of new board, far more than the disk takes.
@@ -276,7 +263,7 @@ TEST_F(FullDiskSave, TheSafeReplaceKeepsTheOldBoard) {
   fillDiskLeaving(0);
   EXPECT_EQ(save(board, hugeBoard()), err::DiskFull);
   EXPECT_EQ(TempDir::read(board), old);
-  EXPECT_EQ(strayFiles(disk), std::vector<std::string>{});
+  EXPECT_EQ(testing::temporaryFilesIn(disk), std::vector<std::string>{});
 }
 
 TEST_F(FullDiskSave, TheRewriteInPlaceWithACopyBesidePutsTheOldBoardBack) {
@@ -287,7 +274,7 @@ TEST_F(FullDiskSave, TheRewriteInPlaceWithACopyBesidePutsTheOldBoardBack) {
   EXPECT_EQ(save(board, hugeBoard()), err::DiskFull);
   EXPECT_EQ(TempDir::read(board), old);
   EXPECT_EQ(TempDir::read(disk / "other.brd"), old);
-  EXPECT_EQ(strayFiles(disk), std::vector<std::string>{});
+  EXPECT_EQ(testing::temporaryFilesIn(disk), std::vector<std::string>{});
 }
 
 TEST_F(FullDiskSave, TheRewriteInPlaceWithACopyInMemoryPutsTheOldBoardBack) {
@@ -298,7 +285,7 @@ TEST_F(FullDiskSave, TheRewriteInPlaceWithACopyInMemoryPutsTheOldBoardBack) {
   EXPECT_EQ(save(board, hugeBoard()), err::DiskFull);
   EXPECT_EQ(TempDir::read(board), old);
   EXPECT_EQ(TempDir::read(disk / "other.brd"), old);
-  EXPECT_EQ(strayFiles(disk), std::vector<std::string>{});
+  EXPECT_EQ(testing::temporaryFilesIn(disk), std::vector<std::string>{});
 }
 
 TEST_F(FullDiskSave, ARewriteForAnotherUserPutsTheOldBoardBack) {
@@ -316,7 +303,7 @@ TEST_F(FullDiskSave, ARewriteForAnotherUserPutsTheOldBoardBack) {
   ASSERT_NE(raised, -1) << "cannot act as another user here";
   EXPECT_EQ(raised, static_cast<int>(err::DiskFull));
   EXPECT_EQ(TempDir::read(board), old);
-  EXPECT_EQ(strayFiles(folder), std::vector<std::string>{});
+  EXPECT_EQ(testing::temporaryFilesIn(folder), std::vector<std::string>{});
 }
 
 }  // namespace
