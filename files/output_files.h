@@ -37,7 +37,9 @@ class OutputFiles {
   // same file is open under another number, 75 when the file exists and may
   // not be written (read-only by its permission bits or by the kernel, or a
   // directory or other non-regular file), and the file system's reasons
-  // otherwise. Nothing on disk changes but the new temporary file.
+  // otherwise (75 too for a file to be rewritten in place that may not be
+  // read, since its old bytes could not be kept). Nothing on disk changes
+  // but the new temporary file, or the copy of the old bytes.
   void open(int number, const ByteString& name);
   // As open, for a path that has passed the name check already (UTF-8).
   void openPath(int number, const std::string& path);
