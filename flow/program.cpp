@@ -44,12 +44,6 @@ struct Devices {
   KeySource* keys = nullptr;
 };
 
-// A termination signal that comes while a script's input is awaited ends
-// the run as it would at the keyboard.
-void endOnTerminationSignal() {
-  if (const int signal = terminal_signals::take().terminate) throw QuietEnd{signal};
-}
-
 // The screen is drawn whenever a terminal is at hand, on standard output or,
 // when only standard input is the terminal, on the controlling terminal so
 // that the user sees the line being edited. Keys come from the terminal
@@ -66,8 +60,15 @@ Devices chooseDevices(const ConsoleFlags& flags) {
   if (devices.terminal && devices.terminal->keysFromTerminal()) {
     devices.keys = &devices.terminal->keys();
   } else {
-    const int wakeFd = devices.terminal ? terminal_signals::wakeFd() : -1;
-    devices.ownKeys = std::make_unique<RedirectedInput>(STDIN_FILENO, endOnTerminationSignal, wakeFd);
+    // A signal that comes while a script's input is awaited does what it
+    // would at the keyboard: a termination signal ends the run, a stop
+    // hands the terminal back.
+    Terminal* terminal = devices.terminal.get();
+    const int wakeFd = terminal != nullptr ? terminal_signals::wakeFd() : -1;
+    auto onSignal = [terminal] {
+      if (terminal != nullptr) terminal->actOnSignals();
+    };
+    devices.ownKeys = std::make_unique<RedirectedInput>(STDIN_FILENO, onSignal, wakeFd);
     devices.keys = devices.ownKeys.get();
   }
   if (!flags.outputIsConsole) devices.redirectedOutput = std::make_unique<RedirectedOutput>(STDOUT_FILENO);

@@ -142,6 +142,24 @@ TEST_F(HostileEnvironment, CtrlCEndsARunWhoseKeysComeFromAPipe) {
   expectHandedBack(*term);
 }
 
+TEST_F(HostileEnvironment, CtrlZStopsARunWhoseKeysComeFromAPipe) {
+  auto term = startShell("sleep 30 | \"$Q\"");
+  // Whatever happens, nothing of the pipeline stays behind stopped.
+  struct EndPipeline {
+    pid_t group;
+    ~EndPipeline() { ::kill(-group, SIGKILL); }
+  } endPipeline{term->pid()};
+  ASSERT_TRUE(term->waitForText("Q U A R N E L")) << term->screenText();
+  term->settle();
+  term->send("\x1a");
+  EXPECT_TRUE(term->waitUntil([&] { return (term->modes().c_lflag & ICANON) != 0; })) << "the terminal is handed back";
+  ::kill(-term->pid(), SIGCONT);  // the whole pipeline, as a shell's fg would
+  EXPECT_TRUE(term->waitUntil([&] { return (term->modes().c_lflag & ICANON) == 0; })) << "and taken again";
+  term->send("\x03");
+  ASSERT_TRUE(term->waitExit().has_value());
+  expectHandedBack(*term);
+}
+
 TEST_F(HostileEnvironment, AClosedStandardInputEndsTheRunAtOnce) {
   auto term = startShell("exec \"$Q\" <&-");
   const auto exit = term->waitExit();

@@ -86,6 +86,7 @@ Terminal::~Terminal() { restore(); }
 
 Display& Terminal::display() { return *display_; }
 KeySource& Terminal::keys() { return *keys_; }
+void Terminal::actOnSignals() { keys_->actOnSignals(); }
 
 void Terminal::setRawMode() {
   const termios raw = rawFrom(saved_->modes, keysFromTerminal_);

@@ -48,6 +48,11 @@ class Terminal {
 
   Display& display();
   KeySource& keys();
+  // For a run whose keys do not come from the terminal, whose own key wait
+  // calls this when a signal wakes it: acts on the signals as the
+  // terminal's key wait does (a termination signal throws QuietEnd; Ctrl-Z
+  // gives the terminal back and stops until continued).
+  void actOnSignals();
   bool keysFromTerminal() const { return keysFromTerminal_; }
 
   // Gives the terminal back: colours reset, the cursor shown in the

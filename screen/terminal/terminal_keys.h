@@ -29,8 +29,12 @@ class TerminalKeys : public KeySource {
   void discardTypedAhead() override;
   bool isKeyboard() const override { return true; }
 
- private:
+  // Acts on the signals that have come: throws QuietEnd{signal} for a
+  // termination signal, stops for SIGTSTP, takes the terminal back after
+  // SIGCONT and redraws after SIGWINCH.
   void actOnSignals();
+
+ private:
   void readAvailable();
 
   int fd_;
