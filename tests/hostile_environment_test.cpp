@@ -201,19 +201,21 @@ TEST_F(HostileEnvironment, TerminalRepliesTypedInsideANameAreNotText) {
 }
 
 // The crash handler has a stack of its own, so a run out of stack still
-// hands the terminal back.
+// hands the terminal back, whichever step the stack runs out in.
 TEST_F(HostileEnvironment, ATinyStackStillHandsTheTerminalBack) {
-  auto term = startShell("ulimit -s 20; exec \"$Q\"");
-  term->settle(300ms);
-  if (!term->waitExit(1s)) {
-    // It got through start-up; a conversion needs more.
-    term->send("q");
-    term->settle(300ms);
-    term->send("cave\rName\r");
+  for (int kib = 12; kib <= 40; kib += 4) {
+    SCOPED_TRACE(kib);
+    auto term = startShell("ulimit -s " + std::to_string(kib) + "; exec \"$Q\"");
+    if (!term->waitExit(300ms)) {
+      // It got through start-up; a conversion needs more.
+      term->send("q");
+      term->settle();
+      term->send("cave\rName\r");
+    }
+    const auto exit = term->waitExit();
+    ASSERT_TRUE(exit.has_value());
+    expectHandedBack(*term);
   }
-  const auto exit = term->waitExit();
-  ASSERT_TRUE(exit.has_value());
-  expectHandedBack(*term);
 }
 
 // Address spaces from too small to load the program at all up to enough for
