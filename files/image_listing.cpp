@@ -16,6 +16,7 @@
 #include "core/run_error.h"
 #include "files/file_name.h"
 #include "screen/cp437.h"
+#include "screen/showable.h"
 
 namespace quarnel {
 namespace {
@@ -68,13 +69,6 @@ bool partMatches(std::string_view pattern, std::string_view part) {
   return true;
 }
 
-// In a name the printing codes that act are shown as "?", so that a name
-// cannot break the layout.
-void makeShowable(ByteString& bytes) {
-  for (char& byte : bytes)
-    if (actsWhenPrinted(static_cast<std::uint8_t>(byte))) byte = '?';
-}
-
 // Ordinary files and directories, followed through symbolic links; FIFOs,
 // devices, sockets and dangling links are no images and are not listed.
 std::vector<Entry> readMatchingEntries(const std::string& directory, const ByteString& pattern) {
@@ -109,7 +103,7 @@ std::vector<Entry> readMatchingEntries(const std::string& directory, const ByteS
 // The name in 8 columns and the extension in 4 when it fits that form,
 // otherwise the whole name; then the mark, the whole padded to a multiple
 // of 18 columns.
-ByteString entryText(const Entry& entry) {
+ByteString entryText(const Entry& entry, Showing where) {
   const NameParts parts = splitAtDot(entry.name);
   ByteString text;
   if (parts.base.size() <= kNameColumns && parts.extension.size() < kExtensionColumns) {
@@ -127,12 +121,12 @@ ByteString entryText(const Entry& entry) {
   const std::size_t width = (text.size() + markColumns + kEntryColumns - 1) / kEntryColumns * kEntryColumns;
   text.resize(width - markColumns, ' ');
   text += entry.isDirectory ? kDirectoryMark : kFileMark;
-  makeShowable(text);
+  makeShowable(text, where);  // no byte of the name acts where it is printed
   return text;
 }
 
 void printEntry(Console& console, const Entry& entry) {
-  const ByteString text = entryText(entry);
+  const ByteString text = entryText(entry, console.showing());
   const int width = static_cast<int>(text.size());
   auto column = [&] { return console.cursorColumn() - 1; };
   // A wide entry starts a line of its own rather than break over the edge.
@@ -166,7 +160,7 @@ bool matchesPattern(std::string_view pattern, std::string_view name) {
 void listMatchingFiles(Console& console, const ByteString& pattern, const DiskSpace& space) {
   const CheckedName checked = checkName(pattern, NameUse::Listing);
   ByteString directoryLine = cp437::utf8NameToBytes(checked.directory);
-  makeShowable(directoryLine);
+  makeShowable(directoryLine, console.showing());
   console.printText(directoryLine);
   console.endLine();
 

@@ -1,5 +1,7 @@
 // Output files on POSIX: a temporary file created exclusively beside the
-// target collects the bytes and is renamed over the target at close.
+// target collects the bytes and is renamed over the target at close; where
+// the new file could not carry what the old one had, the old one is
+// rewritten in place with its old bytes kept for a rollback.
 #include "files/output_files.h"
 
 #include <fcntl.h>
@@ -14,8 +16,11 @@
 #include <vector>
 
 #include "core/run_error.h"
+#include "files/file_attributes.h"
 #include "files/file_failure.h"
 #include "files/file_name.h"
+#include "files/kept_bytes.h"
+#include "files/temporary_file.h"
 #include "files/termination_hold.h"
 
 namespace quarnel {
@@ -23,7 +28,6 @@ namespace {
 
 // More links than this in a row are taken for a loop.
 constexpr int kMaxLinkHops = 40;
-constexpr std::string_view kTempPattern = "/.quarnel-XXXXXX";
 
 [[noreturn]] void raiseFor(FileStep step, int errnoValue) { raise(errorForFailure(step, errnoValue)); }
 
@@ -79,12 +83,25 @@ void probeWritable(const std::string& path) {
 // File systems that cannot sync say so; that is no failure of the file.
 bool syncUnsupported(int errnoValue) { return errnoValue == EINVAL || errnoValue == ENOTSUP; }
 
-// Makes the rename itself last; a directory that cannot be synced is left as it is.
-void syncDirectory(const std::string& directory) {
-  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+// The folder that holds the target, opened so that the temporary file is
+// made and renamed by its short name, whatever the length of the path. A
+// folder that may be searched but not read is opened for its name alone.
+int openFolder(const std::string& directory) {
+  int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 && errno == EACCES) fd = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) raiseFor(FileStep::Create, errno);
+  return fd;
+}
+
+std::string lastPartOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The reasons for which no new file can be made beside the old one while
+// the old one itself may still be written.
+bool folderRefusesNewFiles(int errnoValue) {
+  return errnoValue == EACCES || errnoValue == EPERM || errnoValue == ENOSPC || errnoValue == EDQUOT;
 }
 
 }  // namespace
@@ -93,7 +110,11 @@ struct OutputFiles::OpenFile {
   // First, so that it is let go last: after the temporary file is gone or in place.
   TerminationHold hold;
   int fd = -1;
-  std::string tempPath;    // removed unless it has taken the target's place
+  int folderFd = -1;       // the folder of the target
+  std::string tempName;    // in that folder; removed unless it has taken the target's place
+  std::string targetName;  // the target's own name in that folder
+  std::unique_ptr<KeptBytes> kept;  // set when the target is rewritten in place
+  bool written = false;    // some bytes have gone to `fd`
   std::string targetPath;  // the file that the close replaces, links followed
   std::string fullPath;    // the same file under another number is refused
   bool targetExisted = false;
@@ -107,11 +128,17 @@ struct OutputFiles::OpenFile {
   OpenFile& operator=(const OpenFile&) = delete;
   ~OpenFile() { discard(); }
 
+  // Leaves the target as it was: the temporary file removed, or the old
+  // bytes put back into a target rewritten in place.
   void discard() noexcept {
+    if (kept && fd >= 0 && written) kept->putBack(fd);
+    kept.reset();
     if (fd >= 0) ::close(fd);
     fd = -1;
-    if (!tempPath.empty()) ::unlink(tempPath.c_str());
-    tempPath.clear();
+    if (!tempName.empty()) ::unlinkat(folderFd, tempName.c_str(), 0);
+    tempName.clear();
+    if (folderFd >= 0) ::close(folderFd);
+    folderFd = -1;
   }
 
   bool isSameFileAs(const OpenFile& other) const {
@@ -119,6 +146,44 @@ struct OutputFiles::OpenFile {
     return targetExisted && other.targetExisted && device == other.device && inode == other.inode;
   }
 };
+
+namespace {
+
+// The safe replace: a new file beside the target that takes its place at
+// close. False, with nothing left behind, when that file could not stand in
+// for `old`: the target has other names (hard links), or its owner, group,
+// mode or extended attributes cannot be given to a new file, or the folder
+// takes no new file while the target itself may be written.
+bool startReplacement(OutputFiles::OpenFile& file, const struct stat* old) {
+  if (old != nullptr && old->st_nlink > 1) return false;
+  const int fd = createTemporaryFile(file.folderFd, file.tempName);
+  if (fd < 0) {
+    if (old != nullptr && folderRefusesNewFiles(errno)) return false;
+    raiseFor(FileStep::Create, errno);
+  }
+  file.fd = fd;
+  if (old == nullptr) {
+    if (::fchmod(fd, 0666 & ~currentUmask()) != 0) raiseFor(FileStep::Create, errno);  // `file` removes the temp
+    return true;
+  }
+  if (carryAttributes(*old, file.targetPath, fd)) return true;
+  ::close(fd);
+  file.fd = -1;
+  ::unlinkat(file.folderFd, file.tempName.c_str(), 0);
+  file.tempName.clear();
+  return false;
+}
+
+// Rewriting the target itself, which keeps everything it carries; its old
+// bytes are kept first, so that a failure puts them back.
+void startInPlace(OutputFiles::OpenFile& file) {
+  const int fd = ::openat(file.folderFd, file.targetName.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) raiseFor(FileStep::Create, errno);
+  file.fd = fd;
+  file.kept = KeptBytes::keep(fd, file.folderFd);
+}
+
+}  // namespace
 
 OutputFiles::OutputFiles() = default;
 OutputFiles::~OutputFiles() { abandonAll(); }
@@ -150,28 +215,15 @@ void OutputFiles::openPath(int number, const std::string& path) {
     if (other && file->isSameFileAs(*other)) raise(err::FileAlreadyOpen);
   }
 
-  mode_t mode = 0666 & ~currentUmask();
   if (file->targetExisted) {
     // Only a plain file is ever replaced; a read-only one is refused by its
     // bits too, since the kernel lets the superuser write anything.
     if (!S_ISREG(info.st_mode) || (info.st_mode & S_IWUSR) == 0) raise(err::PathFileAccessError);
     probeWritable(file->targetPath);
-    mode = info.st_mode & 07777;
   }
-
-  std::string pattern = parentDirectory(file->targetPath);
-  pattern += kTempPattern;
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) raiseFor(FileStep::Create, errno);
-  file->fd = fd;
-  file->tempPath = pattern;
-  ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-  if (file->targetExisted && (info.st_uid != ::geteuid() || info.st_gid != ::getegid())) {
-    // Keeping the owner is a courtesy that only the superuser can always
-    // afford; the permission bits below are kept in any case.
-    [[maybe_unused]] const int ignored = ::fchown(fd, info.st_uid, info.st_gid);
-  }
-  if (::fchmod(fd, mode) != 0) raiseFor(FileStep::Create, errno);  // `file` removes the temp
+  file->folderFd = openFolder(parentDirectory(file->targetPath));
+  file->targetName = lastPartOf(file->targetPath);
+  if (!startReplacement(*file, file->targetExisted ? &info : nullptr)) startInPlace(*file);
 
   files_[static_cast<std::size_t>(number)] = std::move(file);
 }
@@ -192,15 +244,28 @@ void OutputFiles::close(int number) {
   if (!isOpen(number)) return;
   OpenFile& file = *files_[static_cast<std::size_t>(number)];
   writeOut(number);
+  if (file.kept) {
+    // The new bytes may be fewer than the old ones.
+    const off_t end = ::lseek(file.fd, 0, SEEK_CUR);
+    file.written = true;
+    if (end < 0 || ::ftruncate(file.fd, end) != 0) failAndFree(number, errorForFailure(FileStep::Write, errno));
+  }
   if (::fsync(file.fd) != 0 && !syncUnsupported(errno)) failAndFree(number, errorForFailure(FileStep::Write, errno));
+  if (file.kept) {
+    // Complete and on disk: the old bytes are no longer needed.
+    file.kept.reset();
+    files_[static_cast<std::size_t>(number)].reset();
+    return;
+  }
   const int fd = file.fd;
   file.fd = -1;
   if (::close(fd) != 0 && errno != EINTR) failAndFree(number, errorForFailure(FileStep::Commit, errno));
-  if (::rename(file.tempPath.c_str(), file.targetPath.c_str()) != 0) {
+  if (::renameat(file.folderFd, file.tempName.c_str(), file.folderFd, file.targetName.c_str()) != 0) {
     failAndFree(number, errorForFailure(FileStep::Commit, errno));
   }
-  file.tempPath.clear();
-  syncDirectory(parentDirectory(file.targetPath));
+  file.tempName.clear();
+  // Makes the rename itself last; a folder that cannot be synced is left as it is.
+  ::fsync(file.folderFd);
   files_[static_cast<std::size_t>(number)].reset();
 }
 
@@ -227,6 +292,7 @@ OutputFiles::OpenFile& OutputFiles::boundFile(int number) {
 
 void OutputFiles::writeOut(int number) {
   OpenFile& file = *files_[static_cast<std::size_t>(number)];
+  if (file.fill > 0) file.written = true;
   const ErrorCode failure = writeEverything(file.fd, std::string_view(file.buffer.data(), file.fill));
   if (failure != err::None) failAndFree(number, failure);
   file.fill = 0;

@@ -1,9 +1,13 @@
 // Output files known by a number from 1 to 255: opened, appended to byte for
 // byte through a 512-byte buffer, and closed.
 //
-// A file is never changed in place. Its bytes go to a fresh temporary file
-// beside it, which takes the file's place only when it is closed: the file
-// on disk is always either the complete new one or the old one untouched.
+// The bytes go to a fresh temporary file beside the target, which takes its
+// place only when it is closed, carrying the old file's owner, group, mode
+// and extended attributes (access lists among them). Where a new file could
+// not carry them all, or the old file has other names, or its folder takes
+// no new file, the old file is rewritten in place instead, its old bytes
+// kept until the new ones are complete and put back on any failure. Either
+// way the file on disk ends as the complete new one or the old one as it was.
 #pragma once
 
 #include <array>
@@ -33,7 +37,9 @@ class OutputFiles {
   // same file is open under another number, 75 when the file exists and may
   // not be written (read-only by its permission bits or by the kernel, or a
   // directory or other non-regular file), and the file system's reasons
-  // otherwise. Nothing on disk changes but the new temporary file.
+  // otherwise (75 too for a file to be rewritten in place that may not be
+  // read, since its old bytes could not be kept). Nothing on disk changes
+  // but the new temporary file, or the copy of the old bytes.
   void open(int number, const ByteString& name);
   // As open, for a path that has passed the name check already (UTF-8).
   void openPath(int number, const std::string& path);
@@ -43,9 +49,9 @@ class OutputFiles {
   // is free again, the old file stays) and raises 61 for no room.
   void append(int number, const ByteString& bytes);
 
-  // Writes the rest, syncs and puts the new file in place of the old one,
-  // keeping the old one's permission bits (a new one gets 0666 less the
-  // umask); a symbolic link stays and the file it points to is replaced.
+  // Writes the rest, syncs and puts the new file in place of the old one
+  // (a new one gets 0666 less the umask); a symbolic link stays and the
+  // file it points to is replaced.
   // A number that is not bound is passed over. On failure the file is
   // abandoned as in append and the error raised.
   void close(int number);
@@ -59,8 +65,10 @@ class OutputFiles {
   bool isOpen(int number) const;
   bool anyOpen() const;
 
- private:
+  // One open file; the steps that start a save work on it.
   struct OpenFile;
+
+ private:
   static bool inRange(int number) { return number >= kFirstNumber && number <= kLastNumber; }
   OpenFile& boundFile(int number);
   void writeOut(int number);

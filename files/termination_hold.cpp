@@ -10,9 +10,7 @@ sigset_t TerminationHold::before_;
 
 TerminationHold::TerminationHold() noexcept {
   if (holders_++ > 0) return;
-  sigset_t held;
-  sigemptyset(&held);
-  for (int sig : kTerminationSignals) sigaddset(&held, sig);
+  const sigset_t held = terminationSignalSet();
   sigprocmask(SIG_BLOCK, &held, &before_);
 }
 

@@ -1,6 +1,6 @@
 // While a file is being written, the signals that end the run from outside
-// (kTerminationSignals) wait: they take effect once the last
-// file is closed or dropped. The target is then the old file or the
+// (terminationSignalSet()) wait: they take effect once the last file is
+// closed or dropped. The target is then the old file or the
 // complete new one, and no temporary file is left behind.
 #pragma once
 

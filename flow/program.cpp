@@ -45,12 +45,6 @@ struct Devices {
   KeySource* keys = nullptr;
 };
 
-// A termination signal that comes while a script's input is awaited ends
-// the run as it would at the keyboard.
-void endOnTerminationSignal() {
-  if (const int signal = terminal_signals::take().terminate) throw QuietEnd{signal};
-}
-
 // The screen is drawn whenever a terminal is at hand, on standard output or,
 // when only standard input is the terminal, on the controlling terminal so
 // that the user sees the line being edited. Keys come from the terminal
@@ -71,39 +65,54 @@ Devices chooseDevices(const ConsoleFlags& flags) {
   if (devices.terminal && devices.terminal->keysFromTerminal()) {
     devices.keys = &devices.terminal->keys();
   } else {
-    const int wakeFd = devices.terminal ? terminal_signals::wakeFd() : -1;
-    devices.ownKeys = std::make_unique<RedirectedInput>(STDIN_FILENO, endOnTerminationSignal, wakeFd, encoding);
+    // A signal that comes while a script's input is awaited does what it
+    // would at the keyboard: a termination signal ends the run, a stop
+    // hands the terminal back.
+    Terminal* terminal = devices.terminal.get();
+    const int wakeFd = terminal != nullptr ? terminal_signals::wakeFd() : -1;
+    auto onSignal = [terminal] {
+      if (terminal != nullptr) terminal->actOnSignals();
+    };
+    devices.ownKeys = std::make_unique<RedirectedInput>(STDIN_FILENO, onSignal, wakeFd, encoding);
     devices.keys = devices.ownKeys.get();
   }
   if (!flags.outputIsConsole) devices.redirectedOutput = std::make_unique<RedirectedOutput>(STDOUT_FILENO, encoding);
   return devices;
 }
 
+// Until the console exists there is nothing to report on, nor room to
+// throw: running out of memory then hands the terminal back and writes the
+// start-up failure to standard output as plain bytes, allocating nothing.
+[[noreturn]] void outOfMemoryAtStartUp() {
+  terminal_signals::handBackAtOnce();
+  static constexpr char kReport[] = "\r\nOut of memory\r\n";
+  [[maybe_unused]] auto ignored = ::write(STDOUT_FILENO, kReport, sizeof kReport - 1);
+  ::_exit(exit_status::Error);
+}
+
 }  // namespace
 
 int runProgram(int argc, const char* const* argv) {
+  openClosedStandardStreams();
   // A reader that goes away must not kill the run: failed writes of
   // redirected output are ignored instead.
   std::signal(SIGPIPE, SIG_IGN);
+  // A write past the file size limit fails (and is reported as "Disk full")
+  // instead of killing the run halfway through a save.
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::set_new_handler(outOfMemoryAtStartUp);
   const ConsoleFlags flags = detectConsoleFlags();
   const ByteString tail = commandTail(argc, argv);
 
   std::optional<TextScreen> screen;
   std::optional<OutputFiles> files;
-  Devices devices;
-  try {
-    screen.emplace();
-    files.emplace();
-    devices = chooseDevices(flags);
-  } catch (const std::bad_alloc&) {
-    // Without room for the screen there is no console to report on: the
-    // start-up failure goes to standard output as plain bytes.
-    static constexpr char kReport[] = "\r\nOut of memory\r\n";
-    [[maybe_unused]] auto ignored = ::write(STDOUT_FILENO, kReport, sizeof kReport - 1);
-    return exit_status::Error;
-  }
+  screen.emplace();
+  files.emplace();
+  Devices devices = chooseDevices(flags);
 
   Console console(*screen, *devices.display, *devices.keys, devices.redirectedOutput.get());
+  // From here on a failed allocation is a run-time error like any other.
+  std::set_new_handler(nullptr);
   SleepingPause pause;
   int status = exit_status::Normal;
   int endingSignal = 0;

@@ -8,6 +8,7 @@
 #include <optional>
 #include "core/byte_string.h"
 #include "screen/console_device.h"
+#include "screen/showable.h"
 #include "screen/text_screen.h"
 
 namespace quarnel {
@@ -56,6 +57,9 @@ class Console {
 
   // Shows the current content, as at every key wait and at the end.
   void refresh();
+
+  // Where printing goes, for what a name shows as there (showable()).
+  Showing showing() const { return outputRedirected() ? Showing::Redirected : Showing::Screen; }
 
   bool keyLineOn() const { return keyLine_; }
   std::uint8_t currentAttribute() const { return attribute_; }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/run_error.h"
+#include "screen/showable.h"
 
 namespace quarnel {
 
@@ -229,9 +230,10 @@ void LineEditor::moveConsoleCursorToEnd() {
 }
 
 void LineEditor::finishLine(bool endLineAfter) {
-  // Redirected output gets the line as typed, since nobody saw it drawn.
+  // Redirected output gets the line as typed, since nobody saw it drawn;
+  // like any name, nothing in it may act there.
   if (console_.outputRedirected()) {
-    console_.printText(line_);
+    console_.printText(showable(line_, Showing::Redirected));
     if (endLineAfter) console_.endLine();
   }
   if (endLineAfter) console_.newLine();

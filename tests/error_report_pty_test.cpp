@@ -156,15 +156,7 @@ TEST_F(ReportAtTerminal, ADiskThatIsFullKeepsTheOldBoardFile) {
 
   putFiles(disk);
   writeFile(disk / "pic.brd", "old board");
-  {
-    const std::string block(4096, 'f');
-    FILE* filler = std::fopen((disk / "filler").c_str(), "wb");
-    ASSERT_NE(filler, nullptr);
-    std::setvbuf(filler, nullptr, _IONBF, 0);
-    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
-    }
-    std::fclose(filler);
-  }
+  testing::fillFileSystem(disk / "filler");
   auto term = start(disk);
 
   const int row = typeBoardName(*term, "Disk full");

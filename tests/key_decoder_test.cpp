@@ -171,6 +171,48 @@ const Case kDropped[] = {
 INSTANTIATE_TEST_SUITE_P(Dropped, KeySequences, ::testing::ValuesIn(kDropped),
                          caseName);
 
+// What terminals send that is no key: replies to queries, mouse and focus
+// reports, strings. Each is dropped whole and the key after it comes through.
+const Case kReplies[] = {
+    {"osc_colour_reply_ended_by_bel", "\x1b]11;rgb:0/0/0\x07x", {byte('x')}},
+    {"osc_ended_by_st", "\x1b]10;rgb:ffff/ffff/ffff\x1b\\x", {byte('x')}},
+    {"dcs_reply", "\x1bP1$r0m\x1b\\x", {byte('x')}},
+    {"apc_string", "\x1b_Gi=31;OK\x1b\\x", {byte('x')}},
+    {"pm_string", "\x1b^private\x1b\\x", {byte('x')}},
+    {"sos_string", "\x1bXstart of string\x1b\\x", {byte('x')}},
+    {"string_cancelled", "\x1b]0;ab\x18x", {byte('x')}},
+    {"string_cut_by_a_key", "\x1b]0;ab\x1b[Ax", {named(KeyName::Up), byte('x')}},
+    {"x10_mouse_report", "\x1b[M !!x", {byte('x')}},
+    {"x10_mouse_report_far_out", "\x1b[M\xff\xfe\x1bx", {byte('x')}},
+    {"sgr_mouse_press_and_release", "\x1b[<0;12;5M\x1b[<0;12;5mx", {byte('x')}},
+    {"focus_in_and_out", "\x1b[I\x1b[Ox", {byte('x')}},
+    {"device_attributes", "\x1b[?1;2cx", {byte('x')}},
+    {"cursor_style_with_intermediate", "\x1b[2 qx", {byte('x')}},
+    {"mode_report_with_dollar", "\x1b[4;1$yx", {byte('x')}},
+    {"alt_p_alone", "\x1bP", {Key::alt('P')}},
+};
+INSTANTIATE_TEST_SUITE_P(Replies, KeySequences, ::testing::ValuesIn(kReplies),
+                         caseName);
+
+TEST(KeyDecoder, StringSplitAcrossReadsIsDroppedWhole) {
+  KeyDecoder decoder;
+  decoder.feed("\x1b]11;rgb:", t0);
+  EXPECT_EQ(decoder.take(t0 + 10ms), std::nullopt);
+  decoder.feed("0/0/0\x1b", t0 + 20ms);
+  EXPECT_EQ(decoder.take(t0 + 30ms), std::nullopt);
+  decoder.feed("\\a", t0 + 40ms);
+  EXPECT_EQ(decoder.take(t0 + 40ms), byte('a'));
+}
+
+TEST(KeyDecoder, EndlessStringIsGivenUp) {
+  KeyDecoder decoder;
+  decoder.feed("\x1b]" + std::string(10000, 'a'), t0);
+  std::size_t keys = 0;
+  while (decoder.take(t0)) ++keys;
+  EXPECT_GT(keys, 0u);  // past the bound the rest is read as keys again
+  EXPECT_LT(keys, 10000u);
+}
+
 TEST(KeyDecoder, LoneEscWaitsForSilence) {
   KeyDecoder decoder;
   decoder.feed("\x1b", t0);

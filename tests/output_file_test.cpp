@@ -407,15 +407,7 @@ class FullDiskTest : public ::testing::Test {
   }
 
   // Fills the disk with one file until no byte more fits.
-  void fillDisk() {
-    const std::string block(4096, 'f');
-    FILE* filler = std::fopen((dir / "filler").c_str(), "wb");
-    ASSERT_NE(filler, nullptr);
-    std::setvbuf(filler, nullptr, _IONBF, 0);
-    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
-    }
-    std::fclose(filler);
-  }
+  void fillDisk() { testing::fillFileSystem(dir / "filler"); }
 
   TempDir dir;
   OutputFiles files;

@@ -131,6 +131,29 @@ bool isAltCharacter(char c) {
 
 bool isContinuation(char c) { return (static_cast<std::uint8_t>(c) & 0xC0) == 0x80; }
 
+// The parts of a control sequence: parameter bytes, then intermediate bytes,
+// then one final byte.
+bool isParameterByte(std::uint8_t c) { return c >= 0x30 && c <= 0x3F; }
+bool isIntermediateByte(std::uint8_t c) { return c >= 0x20 && c <= 0x2F; }
+bool isFinalByte(std::uint8_t c) { return c >= 0x40 && c <= 0x7E; }
+
+// ESC ] (OSC), ESC P (DCS), ESC _ (APC), ESC ^ (PM) and ESC X (SOS) start a
+// string that runs to BEL or to ESC \ (ST).
+bool startsString(char second) {
+  return second == ']' || second == 'P' || second == '_' || second == '^' || second == 'X';
+}
+
+// Longer control sequences and strings than these are no reply a terminal
+// makes; what has come of them is dropped and the rest read as keys.
+constexpr std::size_t kMostSequenceBytes = 256;
+constexpr std::size_t kMostStringBytes = 4096;
+
+// The VT220 number key of CSI number ~, if `number` is one.
+const NumberKey* findNumber(int number) {
+  auto it = std::find_if(kCsiNumbers.begin(), kCsiNumbers.end(), [&](const NumberKey& k) { return k.number == number; });
+  return it == kCsiNumbers.end() ? nullptr : &*it;
+}
+
 }  // namespace
 
 void KeyDecoder::feed(std::string_view bytes, TimePoint now) {
@@ -194,56 +217,9 @@ KeyDecoder::Step KeyDecoder::decodeEscape(std::string_view bytes, bool timedOut)
     return {Step::Kind::Key, 1, Key::character(27)};
   }
 
-  if (second == '[' || second == 'O') {
-    const bool ss3 = second == 'O';
-    std::size_t at = 2;
-    if (!ss3 && bytes.size() > 2 && bytes[2] == '[') {
-      if (bytes.size() == 3) return incomplete;
-      const LetterKey* key = findLetter(kLinuxFunctionKeys, bytes[3]);
-      return key ? Step{Step::Kind::Key, 4, Key::named(key->name, key->mods)} : Step{Step::Kind::Drop, 4, {}};
-    }
-    // Parameter bytes, then one final byte. rxvt's '$' ends a sequence too.
-    while (at < bytes.size()) {
-      const auto c = static_cast<std::uint8_t>(bytes[at]);
-      if (c >= 0x30 && c <= 0x3F) {
-        ++at;
-        continue;
-      }
-      if ((c >= 0x40 && c <= 0x7E) || c == '$') break;
-      if (ss3 && at == 2) {
-        // ESC O and then something that is no sequence: Alt-O typed.
-        return {Step::Kind::Key, 2, Key::alt('O')};
-      }
-      return {Step::Kind::Drop, at, {}};  // a broken sequence: drop it, keep the byte that broke it
-    }
-    if (at == bytes.size()) {
-      if (ss3 && at == 2 && timedOut) return {Step::Kind::Key, 2, Key::alt('O')};
-      return incomplete;
-    }
-    const char final = bytes[at];
-    const Step drop{Step::Kind::Drop, at + 1, {}};
-    const auto params = numbers(bytes.substr(2, at - 2));
-    if (!params) return drop;  // private or malformed parameters: not a key
-    const int modifier = params->size() >= 2 ? (*params)[1] : (ss3 ? (*params)[0] : 1);
-
-    if (const LetterKey* key = findLetter(ss3 ? std::span<const LetterKey>(kSs3Letters)
-                                              : std::span<const LetterKey>(kCsiLetters),
-                                          final)) {
-      return {Step::Kind::Key, at + 1, Key::named(key->name, key->mods | modifiersFromParameter(modifier))};
-    }
-    if (ss3 && final == 'M') return {Step::Kind::Key, at + 1, Key::character(13)};  // keypad Enter
-    if (ss3) return drop;
-
-    auto finalIt = std::find_if(kNumberFinals.begin(), kNumberFinals.end(),
-                                [&](const FinalModifier& f) { return f.final == final; });
-    if (finalIt == kNumberFinals.end()) return drop;
-    const int number = (*params)[0];
-    auto numberIt = std::find_if(kCsiNumbers.begin(), kCsiNumbers.end(),
-                                 [&](const NumberKey& k) { return k.number == number; });
-    if (numberIt == kCsiNumbers.end()) return drop;
-    return {Step::Kind::Key, at + 1,
-            Key::named(numberIt->name, numberIt->mods | finalIt->mods | modifiersFromParameter(modifier))};
-  }
+  if (second == 'O') return decodeSs3(bytes, timedOut);
+  if (second == '[') return decodeCsi(bytes, timedOut);
+  if (startsString(second)) return decodeString(bytes, timedOut);
 
   if (second >= 0x20 && second <= 0x7E) {
     // Alt with a printable key. Only letters, digits, minus and equals make
@@ -253,6 +229,91 @@ KeyDecoder::Step KeyDecoder::decodeEscape(std::string_view bytes, bool timedOut)
   }
   // Esc followed by a control byte or a non-ASCII character: two keys typed quickly.
   return {Step::Kind::Key, 1, Key::character(27)};
+}
+
+// ESC O and one letter: keys in application mode.
+KeyDecoder::Step KeyDecoder::decodeSs3(std::string_view bytes, bool timedOut) {
+  std::size_t at = 2;
+  // xterm puts the modifiers between: ESC O 5 A.
+  while (at < bytes.size() && at < kMostSequenceBytes && isParameterByte(static_cast<std::uint8_t>(bytes[at]))) ++at;
+  if (at == bytes.size()) {
+    if (at == 2 && timedOut) return {Step::Kind::Key, 2, Key::alt('O')};
+    return {timedOut ? Step::Kind::Drop : Step::Kind::Incomplete, bytes.size(), {}};
+  }
+  const auto final = static_cast<std::uint8_t>(bytes[at]);
+  if (!isFinalByte(final)) {
+    // ESC O and then something that is no sequence: Alt-O typed.
+    if (at == 2) return {Step::Kind::Key, 2, Key::alt('O')};
+    return {Step::Kind::Drop, at, {}};  // a broken sequence: drop it, keep the byte that broke it
+  }
+  const Step drop{Step::Kind::Drop, at + 1, {}};
+  const auto params = numbers(bytes.substr(2, at - 2));
+  if (!params) return drop;
+  if (const LetterKey* key = findLetter(kSs3Letters, static_cast<char>(final)))
+    return {Step::Kind::Key, at + 1, Key::named(key->name, key->mods | modifiersFromParameter(params->back()))};
+  if (final == 'M') return {Step::Kind::Key, at + 1, Key::character(13)};  // keypad Enter
+  return drop;
+}
+
+// ESC [, parameters, intermediates, a final byte. The keys are looked up by
+// their final byte and numbers; every other sequence is dropped whole, as
+// are the mouse and focus reports and the replies to a terminal's queries.
+KeyDecoder::Step KeyDecoder::decodeCsi(std::string_view bytes, bool timedOut) {
+  const Step incomplete{timedOut ? Step::Kind::Drop : Step::Kind::Incomplete, bytes.size(), {}};
+  if (bytes.size() > 2 && bytes[2] == '[') {
+    // The Linux console's F1-F5: ESC [ [ letter.
+    if (bytes.size() == 3) return incomplete;
+    const LetterKey* key = findLetter(kLinuxFunctionKeys, bytes[3]);
+    return key ? Step{Step::Kind::Key, 4, Key::named(key->name, key->mods)} : Step{Step::Kind::Drop, 4, {}};
+  }
+  auto byteAt = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
+  std::size_t at = 2;
+  while (at < bytes.size() && isParameterByte(byteAt(at))) ++at;
+  const std::size_t parametersEnd = at;
+  const auto params = numbers(bytes.substr(2, parametersEnd - 2));
+  // rxvt ends its number keys with '$' for Shift, which is an intermediate
+  // byte to everyone else: a single known number right before it is the key.
+  const bool rxvtShiftKey = at < bytes.size() && bytes[at] == '$' && params && params->size() == 1 &&
+                            findNumber((*params)[0]) != nullptr;
+  if (!rxvtShiftKey)
+    while (at < bytes.size() && isIntermediateByte(byteAt(at))) ++at;
+  if (at >= kMostSequenceBytes) return {Step::Kind::Drop, at, {}};
+  if (at == bytes.size()) return incomplete;
+  const auto final = byteAt(at);
+  if (!rxvtShiftKey && !isFinalByte(final)) return {Step::Kind::Drop, at, {}};  // broken: keep the byte that broke it
+  const Step drop{Step::Kind::Drop, at + 1, {}};
+  if (at == 2 && final == 'M') {
+    // An X10 mouse report: three bytes of button and position follow.
+    return bytes.size() >= 6 ? Step{Step::Kind::Drop, 6, {}} : incomplete;
+  }
+  if (!params || at != parametersEnd) return drop;  // private, or with intermediates
+  const int modifier = params->size() >= 2 ? (*params)[1] : 1;
+
+  if (const LetterKey* key = findLetter(kCsiLetters, static_cast<char>(final)))
+    return {Step::Kind::Key, at + 1, Key::named(key->name, key->mods | modifiersFromParameter(modifier))};
+  auto finalIt = std::find_if(kNumberFinals.begin(), kNumberFinals.end(),
+                              [&](const FinalModifier& f) { return f.final == static_cast<char>(final); });
+  if (finalIt == kNumberFinals.end()) return drop;
+  const NumberKey* number = findNumber((*params)[0]);
+  if (number == nullptr) return drop;
+  return {Step::Kind::Key, at + 1, Key::named(number->name, number->mods | finalIt->mods | modifiersFromParameter(modifier))};
+}
+
+// A string (OSC, DCS, APC, PM, SOS) is dropped up to its end: BEL, ST
+// (ESC \\), CAN or SUB, which cancel it, or an Esc that starts something new.
+KeyDecoder::Step KeyDecoder::decodeString(std::string_view bytes, bool timedOut) {
+  for (std::size_t at = 2; at < bytes.size(); ++at) {
+    if (at >= kMostStringBytes) return {Step::Kind::Drop, at, {}};
+    const char c = bytes[at];
+    if (c == '\a' || c == '\x18' || c == '\x1a') return {Step::Kind::Drop, at + 1, {}};
+    if (c != kEsc) continue;
+    if (at + 1 == bytes.size()) break;  // ESC: wait for the byte after it
+    return bytes[at + 1] == '\\' ? Step{Step::Kind::Drop, at + 2, {}} : Step{Step::Kind::Drop, at, {}};
+  }
+  if (!timedOut) return {Step::Kind::Incomplete, 0, {}};
+  // Alt with P or X typed alone, with nothing after it.
+  if (bytes.size() == 2 && isAltCharacter(bytes[1])) return {Step::Kind::Key, 2, Key::alt(static_cast<std::uint8_t>(bytes[1]))};
+  return {Step::Kind::Drop, bytes.size(), {}};
 }
 
 KeyDecoder::Step KeyDecoder::decodeUtf8(std::string_view bytes, bool timedOut) {

@@ -52,6 +52,9 @@ class KeyDecoder {
   std::string_view front() const;
   Step decodeFront(bool timedOut) const;
   Step decodeEscape(std::string_view bytes, bool timedOut) const;
+  static Step decodeSs3(std::string_view bytes, bool timedOut);
+  static Step decodeCsi(std::string_view bytes, bool timedOut);
+  static Step decodeString(std::string_view bytes, bool timedOut);
   static Step decodeUtf8(std::string_view bytes, bool timedOut);
 
   std::uint8_t erase_;

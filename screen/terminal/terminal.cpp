@@ -24,10 +24,13 @@ namespace {
 
 // Raw input and output: every key arrives as its bytes (Ctrl-C, Ctrl-S,
 // Ctrl-Q, Ctrl-\, Ctrl-Z and Ctrl-J included) and output goes unchanged.
-termios rawFrom(termios modes) {
+// A terminal that keys are not read from keeps its signal keys, so that
+// Ctrl-C, Ctrl-\ and Ctrl-Z still reach the run as signals.
+termios rawFrom(termios modes, bool keysFromTerminal) {
   modes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
   modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+  if (keysFromTerminal) modes.c_lflag &= ~static_cast<tcflag_t>(ISIG);
   modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
   modes.c_cflag |= CS8;
   modes.c_cc[VMIN] = 1;
@@ -85,9 +88,10 @@ Terminal::~Terminal() { restore(); }
 
 Display& Terminal::display() { return *display_; }
 KeySource& Terminal::keys() { return *keys_; }
+void Terminal::actOnSignals() { keys_->actOnSignals(); }
 
 void Terminal::setRawMode() {
-  const termios raw = rawFrom(saved_->modes);
+  const termios raw = rawFrom(saved_->modes, keysFromTerminal_);
   // TCSANOW: keys typed before this moment stay to be read.
   ::tcsetattr(modeFd_, TCSANOW, &raw);
 }

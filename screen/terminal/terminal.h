@@ -15,11 +15,12 @@ class TerminalKeys;
 
 class Terminal {
  public:
-  // Takes over the terminal: raw mode (no signal keys, no flow control, no
-  // CR/LF translation; typed-ahead keys kept), the signal handlers, and a
-  // display that draws on the alternate screen from its first show(). While
-  // the terminal is too small for the screen, typed keys are dropped with a
-  // beep (Ctrl-C ends the run as SIGINT would).
+  // Takes over the terminal: raw mode (no echo, no flow control, no CR/LF
+  // translation, and no signal keys while keys are read from it; typed-ahead
+  // keys kept), the signal handlers, and a display that draws on the
+  // alternate screen from its first show(). While the terminal is too small
+  // for the screen, typed keys are dropped with a beep (Ctrl-C ends the run
+  // as SIGINT would).
   //
   // `inFd` is where keys come from and `outFd` where the screen is drawn.
   // When `outFd` is not a terminal (standard output redirected), drawing
@@ -33,7 +34,8 @@ class Terminal {
   //  - call restore() on every way out, after that last show: normal end,
   //    run-time error, break, and a QuietEnd. The destructor calls it too;
   //  - on a QuietEnd with a non-zero signal (thrown by keys().next() for
-  //    SIGTERM, SIGHUP, SIGINT or SIGQUIT from outside, or for a terminal
+  //    a termination signal from outside (SIGTERM, SIGHUP, SIGINT, SIGUSR1
+  //    and every other whose default is to end the process), or for a terminal
   //    that hung up), call restore() and then endBySignal(signal).
   //  - at the end of a run that ends otherwise, check pendingSignal(): a
   //    termination signal that came while no key was awaited is acted on
@@ -48,6 +50,11 @@ class Terminal {
 
   Display& display();
   KeySource& keys();
+  // For a run whose keys do not come from the terminal, whose own key wait
+  // calls this when a signal wakes it: acts on the signals as the
+  // terminal's key wait does (a termination signal throws QuietEnd; Ctrl-Z
+  // gives the terminal back and stops until continued).
+  void actOnSignals();
   bool keysFromTerminal() const { return keysFromTerminal_; }
 
   // Gives the terminal back: colours reset, the cursor shown in the

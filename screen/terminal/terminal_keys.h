@@ -34,8 +34,12 @@ class TerminalKeys : public KeySource {
   void discardTypedAhead() override;
   bool isKeyboard() const override { return true; }
 
- private:
+  // Acts on the signals that have come: throws QuietEnd{signal} for a
+  // termination signal, stops for SIGTSTP, takes the terminal back after
+  // SIGCONT and redraws after SIGWINCH.
   void actOnSignals();
+
+ private:
   void readAvailable();
   // False when the key is dropped because keys are held.
   bool usable(const Key& key) const;

@@ -16,7 +16,9 @@
 namespace quarnel::terminal_signals {
 namespace {
 
-constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+// Faults of the program itself; the others that end it are in
+// forEachTerminationSignal().
+constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS};
 constexpr std::array kJobSignals = {SIGTSTP, SIGCONT, SIGWINCH};
 
 // Lock-free atomics, so that take() can read and clear each flag at once
@@ -36,6 +38,10 @@ termios gSaved{};
 volatile sig_atomic_t gCrashAlternate = 0;
 constexpr char kCrashRestore[] = "\x1b[0m\x1b[0 q\x1b[?25h";
 constexpr char kCrashRestoreFromAlternate[] = "\x1b[?1049l\x1b[0m\x1b[0 q\x1b[?25h";
+
+// The crash handler's own stack: a crash from running out of stack would
+// otherwise find no room to run the handler in.
+alignas(16) char gCrashStack[64 * 1024];
 
 bool gInstalled = false;
 struct sigaction gPrevious[NSIG];
@@ -59,10 +65,15 @@ void onJobSignal(int sig) {
   wake();
 }
 
-void onCrash(int sig) {
+void putTerminalBack() {
+  if (gTerminalFd < 0) return;
   const char* bytes = gCrashAlternate != 0 ? kCrashRestoreFromAlternate : kCrashRestore;
   [[maybe_unused]] ssize_t ignored = ::write(gTerminalFd, bytes, std::strlen(bytes));
   ::tcsetattr(gTerminalFd, TCSANOW, &gSaved);
+}
+
+void onCrash(int sig) {
+  putTerminalBack();
   // The handler was reset on entry, so this ends the process the usual way.
   ::raise(sig);
 }
@@ -84,18 +95,26 @@ void install(int terminalFd, const termios& saved) {
   gCrashAlternate = 0;
   if (gWake[0] < 0 && ::pipe2(gWake, O_CLOEXEC | O_NONBLOCK) != 0) gWake[0] = gWake[1] = -1;
   for (auto* flag : {&gTerminate, &gStop, &gResumed, &gResized}) flag->store(0);
-  for (int sig : kTerminationSignals) setHandler(sig, onTermination, SA_RESTART);
+  forEachTerminationSignal([](int sig) { setHandler(sig, onTermination, SA_RESTART); });
   for (int sig : kJobSignals) setHandler(sig, onJobSignal, SA_RESTART);
-  for (int sig : kCrashSignals) setHandler(sig, onCrash, SA_RESETHAND | SA_NODEFER);
+  stack_t crashStack{};
+  crashStack.ss_sp = gCrashStack;
+  crashStack.ss_size = sizeof gCrashStack;
+  const int onStack = ::sigaltstack(&crashStack, nullptr) == 0 ? SA_ONSTACK : 0;
+  for (int sig : kCrashSignals) setHandler(sig, onCrash, SA_RESETHAND | SA_NODEFER | onStack);
   gInstalled = true;
 }
 
 void uninstall() {
   if (!gInstalled) return;
-  for (int sig : kTerminationSignals) ::sigaction(sig, &gPrevious[sig], nullptr);
+  forEachTerminationSignal([](int sig) { ::sigaction(sig, &gPrevious[sig], nullptr); });
   for (int sig : kJobSignals) ::sigaction(sig, &gPrevious[sig], nullptr);
   for (int sig : kCrashSignals) ::sigaction(sig, &gPrevious[sig], nullptr);
   gInstalled = false;
+}
+
+void handBackAtOnce() {
+  if (gInstalled) putTerminalBack();
 }
 
 int wakeFd() { return gWake[0]; }

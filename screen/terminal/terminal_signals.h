@@ -14,11 +14,15 @@ void install(int terminalFd, const termios& saved);
 // Puts back the handlers that were there before install(). Safe to repeat.
 void uninstall();
 
+// Puts the terminal back as a crash does: modes, colours and cursor, with
+// no allocation and nothing else. For a run that cannot go on at all.
+void handBackAtOnce();
+
 // Readable whenever a signal has come since the last take().
 int wakeFd();
 
 struct Pending {
-  int terminate = 0;     // one of kTerminationSignals from outside; 0 for none
+  int terminate = 0;     // a termination signal from outside (SIGTERM, SIGINT, ...); 0 for none
   bool stop = false;     // SIGTSTP: give the terminal back and stop
   bool resumed = false;  // SIGCONT: take the terminal back
   bool resized = false;  // SIGWINCH

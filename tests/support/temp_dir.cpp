@@ -1,6 +1,7 @@
 // Temporary folders for tests.
 #include "support/temp_dir.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -48,6 +49,26 @@ ScopedCurrentDir::ScopedCurrentDir(const std::filesystem::path& dir) : previous_
 ScopedCurrentDir::~ScopedCurrentDir() {
   std::error_code ignored;
   std::filesystem::current_path(previous_, ignored);
+}
+
+void fillFileSystem(const std::filesystem::path& file) {
+  const std::string block(4096, 'f');
+  FILE* filler = std::fopen(file.c_str(), "wb");
+  if (filler == nullptr) throw std::runtime_error("cannot write " + file.string());
+  std::setvbuf(filler, nullptr, _IONBF, 0);
+  while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
+  }
+  // What did not fit in whole blocks, byte by byte.
+  while (std::fputc('f', filler) != EOF) {
+  }
+  std::fclose(filler);
+}
+
+std::vector<std::string> temporaryFilesIn(const std::filesystem::path& dir) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.path().filename().string().starts_with(".quarnel")) found.push_back(entry.path().filename().string());
+  return found;
 }
 
 }  // namespace quarnel::testing

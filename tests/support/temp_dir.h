@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quarnel::testing {
 
@@ -38,5 +39,11 @@ class ScopedCurrentDir {
  private:
   std::filesystem::path previous_;
 };
+
+// Writes `file` until the file system that holds it has no room for another byte.
+void fillFileSystem(const std::filesystem::path& file);
+
+// The program's temporary files (".quarnel-..."), by name, left in `dir`.
+std::vector<std::string> temporaryFilesIn(const std::filesystem::path& dir);
 
 }  // namespace quarnel::testing
