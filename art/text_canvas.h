@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "art/art_grid.h"
@@ -50,14 +51,17 @@ class TextCanvas {
   // big files spend their time. Returns where the text goes on.
   const std::uint8_t* putGlyphs(const std::uint8_t* at, const std::uint8_t* end, std::uint8_t attribute) {
     while (at < end && *at >= 0x20) {
-      ArtCell* const row = &grid_.cell(row_, 0);
-      int column = column_;
-      while (column < width_ && at < end && *at >= 0x20) {
-        row[column].glyph = *at++;
-        row[column].attribute = attribute;
-        ++column;
+      // Locals only in the loop: a store through a cell's bytes may alias
+      // any member, which would have them reloaded for every glyph.
+      ArtCell* cell = &grid_.cell(row_, column_);
+      const std::uint8_t* const start = at;
+      const std::uint8_t* const rowEnd = at + std::min<std::ptrdiff_t>(end - at, width_ - column_);
+      while (at < rowEnd && *at >= 0x20) {
+        cell->glyph = *at++;
+        cell->attribute = attribute;
+        ++cell;
       }
-      column_ = column;
+      column_ += static_cast<int>(at - start);
       if (column_ == width_) newLine();
     }
     return at;
