@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "art/art_grid.h"
 
@@ -98,6 +99,7 @@ class TextCanvas {
  private:
   static constexpr int kBlock = 16;  // cells
   static_assert(sizeof(ArtCell) == 2 && offsetof(ArtCell, glyph) == 0, "a cell is its glyph byte, then its attribute");
+  static_assert(std::is_trivially_copyable_v<ArtCell>);
   static constexpr std::size_t kBlockBytes = kBlock * sizeof(ArtCell);
   using BlockBytes = std::array<std::uint8_t, kBlockBytes>;
   using BlockWords = std::array<std::uint64_t, kBlockBytes / sizeof(std::uint64_t)>;
@@ -139,7 +141,9 @@ class TextCanvas {
     std::memcpy(old.data(), cells, sizeof old);
     std::memcpy(keep.data(), kKeptBytes[static_cast<std::size_t>(glyphs)].data(), sizeof keep);
     for (std::size_t i = 0; i < old.size(); ++i) old[i] = (old[i] & keep[i]) | (put[i] & ~keep[i]);
-    std::memcpy(cells, old.data(), sizeof old);
+    // A cell is trivially copied, though not trivially made: its bytes may
+    // be written whole.
+    std::memcpy(static_cast<void*>(cells), old.data(), sizeof old);
     return glyphs;
   }
 
