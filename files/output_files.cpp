@@ -317,36 +317,33 @@ OutputFiles::CommitResults OutputFiles::commitAll() noexcept {
   // sync is not enough or says something failed.
   std::array<dev_t, kLastNumber + 1> devices{};
   std::array<bool, kLastNumber + 1> synced{};
+  const auto at = [](int number) { return static_cast<std::size_t>(number); };
   for (int number = kFirstNumber; number <= kLastNumber; ++number)
-    if (isOpen(number)) devices[static_cast<std::size_t>(number)] = deviceOf(files_[static_cast<std::size_t>(number)]->fd);
+    if (isOpen(number)) devices[at(number)] = deviceOf(files_[at(number)]->fd);
   for (int number = kFirstNumber; number <= kLastNumber; ++number) {
-    const auto at = static_cast<std::size_t>(number);
-    if (!isOpen(number) || synced[at]) continue;
+    if (!isOpen(number) || synced[at(number)]) continue;
+    const auto sameDevice = [&](int other) { return isOpen(other) && devices[at(other)] == devices[at(number)]; };
     int first = number;
-    for (int other = number + 1; other <= kLastNumber; ++other) {
-      const auto there = static_cast<std::size_t>(other);
-      if (isOpen(other) && devices[there] == devices[at] && files_[there]->openedAs < files_[static_cast<std::size_t>(first)]->openedAs)
-        first = other;
-    }
-    const bool whole = devices[at] != 0 && syncWholeFileSystem(files_[static_cast<std::size_t>(first)]->fd);
+    for (int other = number + 1; other <= kLastNumber; ++other)
+      if (sameDevice(other) && files_[at(other)]->openedAs < files_[at(first)]->openedAs) first = other;
+    const bool whole = devices[at(number)] != 0 && syncWholeFileSystem(files_[at(first)]->fd);
     for (int other = number; other <= kLastNumber; ++other) {
-      const auto there = static_cast<std::size_t>(other);
-      if (!isOpen(other) || devices[there] != devices[at]) continue;
-      synced[there] = true;
+      if (!sameDevice(other)) continue;
+      synced[at(other)] = true;
       if (!whole) noteFailure(results, other, [&] { syncData(other); });
     }
   }
 
   std::array<bool, kLastNumber + 1> renamed{};
   for (int number = kFirstNumber; number <= kLastNumber; ++number)
-    if (isOpen(number)) noteFailure(results, number, [&] { renamed[static_cast<std::size_t>(number)] = putInPlace(number); });
+    if (isOpen(number)) noteFailure(results, number, [&] { renamed[at(number)] = putInPlace(number); });
 
   // Each folder once: the renames in it last with it.
   std::array<std::pair<dev_t, ino_t>, kLastNumber + 1> folders{};
   std::size_t folderCount = 0;
   for (int number = kFirstNumber; number <= kLastNumber; ++number) {
-    if (!renamed[static_cast<std::size_t>(number)]) continue;
-    const int folderFd = files_[static_cast<std::size_t>(number)]->folderFd;
+    if (!renamed[at(number)]) continue;
+    const int folderFd = files_[at(number)]->folderFd;
     struct stat info {};
     const bool known = ::fstat(folderFd, &info) == 0;
     const std::pair<dev_t, ino_t> folder{info.st_dev, info.st_ino};

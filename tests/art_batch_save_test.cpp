@@ -98,7 +98,8 @@ TEST_F(ArtBatchSave, EveryOutputWrittenIsAllDone) {
 
 TEST_F(ArtBatchSave, TwoInputsForOneOutputInOneGroupAreStillRefused) {
   fs::create_directories(dir / "in");
-  const std::vector<std::string> inputs = {dir.write("in/a.txt", "art").string(), dir.write("in/b.txt", "art").string()};
+  const std::vector<std::string> inputs = {dir.write("in/a.txt", "art").string(),
+                                          dir.write("in/b.txt", "art").string()};
   fs::create_directories(dir / "out");
   fs::create_symlink("one.out", dir / "out/link.out");  // names the same new file another way
   int call = 0;
