@@ -6,7 +6,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cstdlib>
 #endif
 
 namespace quarnel {
@@ -21,9 +21,12 @@ bool kernelReportsSyncFailures() {
   static const bool reports = [] {
     utsname names{};
     if (::uname(&names) != 0) return false;
-    int major = 0;
-    int minor = 0;
-    if (std::sscanf(names.release, "%d.%d", &major, &minor) != 2) return false;
+    char* rest = nullptr;
+    const long major = std::strtol(names.release, &rest, 10);
+    if (rest == names.release || *rest != '.') return false;
+    const char* minorText = rest + 1;
+    const long minor = std::strtol(minorText, &rest, 10);
+    if (rest == minorText) return false;
     return major > 5 || (major == 5 && minor >= 8);
   }();
   return reports;
