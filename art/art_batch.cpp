@@ -25,7 +25,7 @@ bool convertOne(const std::string& file, const BatchOptions& options, const File
       report.line(file, "nothing written: --strict makes every warning an error");
       return false;
     }
-    outputs.write(product.output, product.bytes);
+    outputs.write(file, product.output, product.bytes);
     return true;
   } catch (const ArtError& failure) {
     report.line(file, failure.what());
@@ -42,13 +42,17 @@ bool convertOne(const std::string& file, const BatchOptions& options, const File
 }  // namespace
 
 int runBatch(const std::vector<std::string>& files, const BatchOptions& options, const FileJob& job) {
-  OutputGuard outputs(files);
   BatchReport report(files.size(), ::isatty(STDERR_FILENO) == 1);
   bool allDone = true;
+  OutputGuard outputs(files, [&](const std::string& file, const std::string& reason) {
+    report.line(file, reason);
+    allDone = false;
+  });
   for (const std::string& file : files) {
     if (!convertOne(file, options, job, outputs, report)) allDone = false;
     report.fileDone();
   }
+  outputs.finish();
   return allDone ? 0 : kSomeFilesFailed;
 }
 

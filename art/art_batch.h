@@ -25,9 +25,10 @@ struct BatchOptions {
 // The exit status of a batch in which a file failed.
 inline constexpr int kSomeFilesFailed = 1;
 
-// Converts every file in turn and writes each product. Warnings and failures
-// go to standard error as "quarnel-art: FILE: reason", with a progress line
-// there while a long batch runs at a terminal. Returns 0 when every file was
+// Converts every file in turn and writes each product, the files in groups
+// that are put in place together (a failure still fails only its own file).
+// Warnings and failures go to standard error as "quarnel-art: FILE: reason",
+// with a progress line there while a long batch runs at a terminal. Returns 0 when every file was
 // done, kSomeFilesFailed otherwise.
 int runBatch(const std::vector<std::string>& files, const BatchOptions& options, const FileJob& job);
 

@@ -37,16 +37,19 @@ void writeStandardOutput(const std::string& bytes) {
   }
 }
 
-void writeFile(const std::string& path, const std::string& bytes) {
-  constexpr int kNumber = OutputFiles::kFirstNumber;
-  try {
-    OutputFiles files;
-    files.openPath(kNumber, path);
-    files.append(kNumber, bytes);
-    files.close(kNumber);
-  } catch (const RunError& failure) {
-    throw ArtError("cannot write " + path + ": " + std::string(errorMessage(failure.code())));
-  }
+std::string cannotWrite(const std::string& path, ErrorCode code) {
+  return "cannot write " + path + ": " + std::string(errorMessage(code));
+}
+
+std::string writtenForAnother(const std::string& path) {
+  return "the output " + path + " was written for another input of this call; name another with -o";
+}
+
+// A number no output of the group holds.
+int freeNumber(const OutputFiles& files) {
+  int number = OutputFiles::kFirstNumber;
+  while (files.isOpen(number)) ++number;
+  return number;
 }
 
 }  // namespace
@@ -64,7 +67,10 @@ std::string outputPathFor(const std::string& input, const OutputOption& option, 
   return (fs::path(option.path) / name).string();
 }
 
-OutputGuard::OutputGuard(const std::vector<std::string>& inputs) {
+OutputGuard::OutputGuard(const std::vector<std::string>& inputs, FailureReport report)
+    : report_(std::move(report)), files_(std::make_unique<OutputFiles>()) {
+  static_assert(kGroupSize <= OutputFiles::kLastNumber);
+  waiting_.reserve(kGroupSize);
   std::error_code failure;
   currentFolder_ = fs::current_path(failure);
   for (const std::string& input : inputs) {
@@ -73,6 +79,8 @@ OutputGuard::OutputGuard(const std::vector<std::string>& inputs) {
     inputPaths_.insert(normalPath(input));
   }
 }
+
+OutputGuard::~OutputGuard() = default;
 
 // The same file under every spelling of its name that needs no look at the disk.
 std::string OutputGuard::normalPath(const std::string& path) const {
@@ -85,20 +93,43 @@ void OutputGuard::check(const std::string& path, const std::string& normal) cons
   if (inputPaths_.contains(normal) || (exists && inputFiles_.contains(identity)))
     throw ArtError("the output " + path + " would replace an input; name another with -o");
   if (writtenPaths_.contains(normal) || (exists && writtenFiles_.contains(identity)))
-    throw ArtError("the output " + path + " was written for another input of this call; name another with -o");
+    throw ArtError(writtenForAnother(path));
 }
 
-void OutputGuard::write(const std::string& path, const std::string& bytes) {
+void OutputGuard::write(const std::string& input, const std::string& path, const std::string& bytes) {
   if (path == kStandardOutput) {
     writeStandardOutput(bytes);
     return;
   }
   const std::string normal = normalPath(path);
   check(path, normal);
-  writeFile(path, bytes);
-  std::pair<dev_t, ino_t> identity;
-  if (identityOf(path, identity)) writtenFiles_.insert(identity);
+  const int number = freeNumber(*files_);
+  try {
+    files_->openPath(number, path);
+    files_->append(number, bytes);
+  } catch (const RunError& failure) {
+    // Only an output of this call can be open: this one under another name.
+    if (failure.code() == err::FileAlreadyOpen) throw ArtError(writtenForAnother(path));
+    throw ArtError(cannotWrite(path, failure.code()));
+  }
+  waiting_.push_back({number, input, path});
   writtenPaths_.insert(normal);
+  if (waiting_.size() == kGroupSize) finish();
+}
+
+void OutputGuard::finish() {
+  if (waiting_.empty()) return;
+  const OutputFiles::CommitResults results = files_->commitAll();
+  for (const Waiting& output : waiting_) {
+    const ErrorCode failure = results[static_cast<std::size_t>(output.number)];
+    if (failure != err::None) {
+      report_(output.input, cannotWrite(output.path, failure));
+      continue;
+    }
+    std::pair<dev_t, ino_t> identity;
+    if (identityOf(output.path, identity)) writtenFiles_.insert(identity);
+  }
+  waiting_.clear();
 }
 
 }  // namespace quarnel

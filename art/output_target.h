@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -12,6 +14,8 @@
 #include "art/input_file.h"
 
 namespace quarnel {
+
+class OutputFiles;
 
 // The output name that means standard output.
 inline constexpr std::string_view kStandardOutput = "-";
@@ -27,18 +31,38 @@ OutputOption outputOption(const std::string& path);
 // `extension` (".bsv"), in the folder the option names, or the option itself.
 std::string outputPathFor(const std::string& input, const OutputOption& option, const std::string& extension);
 
-// The files of one call that no output may replace: every input, and every
-// output already written (two inputs that would write one output are a
-// mistake, not a replace).
+// The outputs of one call, written in groups with the safe replace of board
+// files and the syncs shared across a group; and the files that no output
+// may replace: every input, and every output already written (two inputs
+// that would write one output are a mistake, not a replace).
 class OutputGuard {
  public:
-  explicit OutputGuard(const std::vector<std::string>& inputs);
+  // Outputs that wait for their group to be put in place, at most.
+  static constexpr std::size_t kGroupSize = 64;
+  // Told of an output that could not be put in place: the input it was
+  // for, and the reason. Its file of that name stays as it was.
+  using FailureReport = std::function<void(const std::string& input, const std::string& reason)>;
 
-  // Writes `bytes` to `path` (or standard output); raises ArtError with the
-  // reason, leaving any file of that name as it was.
-  void write(const std::string& path, const std::string& bytes);
+  OutputGuard(const std::vector<std::string>& inputs, FailureReport report);
+  // Outputs not yet put in place are dropped, their files as they were.
+  ~OutputGuard();
+  OutputGuard(const OutputGuard&) = delete;
+  OutputGuard& operator=(const OutputGuard&) = delete;
+
+  // Writes `bytes`, made from `input`, to `path`: standard output at once; a
+  // file once its group is full or at finish. Raises ArtError with the
+  // reason, leaving any file of that name as it was, for what can be told
+  // now; later failures go to the report.
+  void write(const std::string& input, const std::string& path, const std::string& bytes);
+  // Puts every output still waiting in place.
+  void finish();
 
  private:
+  struct Waiting {
+    int number = 0;
+    std::string input;
+    std::string path;
+  };
   void check(const std::string& path, const std::string& normal) const;
   std::string normalPath(const std::string& path) const;
 
@@ -47,6 +71,9 @@ class OutputGuard {
   std::set<std::string> inputPaths_;
   std::set<std::pair<dev_t, ino_t>> writtenFiles_;
   std::set<std::string> writtenPaths_;
+  FailureReport report_;
+  std::unique_ptr<OutputFiles> files_;
+  std::vector<Waiting> waiting_;
 };
 
 }  // namespace quarnel

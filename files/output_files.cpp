@@ -19,6 +19,7 @@
 #include "files/file_attributes.h"
 #include "files/file_failure.h"
 #include "files/file_name.h"
+#include "files/file_system_sync.h"
 #include "files/kept_bytes.h"
 #include "files/temporary_file.h"
 #include "files/termination_hold.h"
@@ -118,6 +119,7 @@ struct OutputFiles::OpenFile {
   std::string targetPath;  // the file that the close replaces, links followed
   std::string fullPath;    // the same file under another number is refused
   bool targetExisted = false;
+  std::uint64_t openedAs = 0;  // its place in the order of opening
   dev_t device = 0;
   ino_t inode = 0;
   std::array<char, kBufferSize> buffer{};
@@ -225,6 +227,7 @@ void OutputFiles::openPath(int number, const std::string& path) {
   file->targetName = lastPartOf(file->targetPath);
   if (!startReplacement(*file, file->targetExisted ? &info : nullptr)) startInPlace(*file);
 
+  file->openedAs = ++opened_;
   files_[static_cast<std::size_t>(number)] = std::move(file);
 }
 
@@ -242,6 +245,14 @@ void OutputFiles::append(int number, const ByteString& bytes) {
 
 void OutputFiles::close(int number) {
   if (!isOpen(number)) return;
+  finish(number);
+  syncData(number);
+  // Makes the rename itself last; a folder that cannot be synced is left as it is.
+  if (putInPlace(number)) ::fsync(files_[static_cast<std::size_t>(number)]->folderFd);
+  files_[static_cast<std::size_t>(number)].reset();
+}
+
+void OutputFiles::finish(int number) {
   OpenFile& file = *files_[static_cast<std::size_t>(number)];
   writeOut(number);
   if (file.kept) {
@@ -250,12 +261,19 @@ void OutputFiles::close(int number) {
     file.written = true;
     if (end < 0 || ::ftruncate(file.fd, end) != 0) failAndFree(number, errorForFailure(FileStep::Write, errno));
   }
+}
+
+void OutputFiles::syncData(int number) {
+  const OpenFile& file = *files_[static_cast<std::size_t>(number)];
   if (::fsync(file.fd) != 0 && !syncUnsupported(errno)) failAndFree(number, errorForFailure(FileStep::Write, errno));
+}
+
+bool OutputFiles::putInPlace(int number) {
+  OpenFile& file = *files_[static_cast<std::size_t>(number)];
   if (file.kept) {
     // Complete and on disk: the old bytes are no longer needed.
     file.kept.reset();
-    files_[static_cast<std::size_t>(number)].reset();
-    return;
+    return false;
   }
   const int fd = file.fd;
   file.fd = -1;
@@ -264,9 +282,78 @@ void OutputFiles::close(int number) {
     failAndFree(number, errorForFailure(FileStep::Commit, errno));
   }
   file.tempName.clear();
-  // Makes the rename itself last; a folder that cannot be synced is left as it is.
-  ::fsync(file.folderFd);
-  files_[static_cast<std::size_t>(number)].reset();
+  return true;
+}
+
+namespace {
+
+// Runs one step of the save for `number`, noting its failure there.
+template <typename Step>
+void noteFailure(OutputFiles::CommitResults& results, int number, Step step) noexcept {
+  try {
+    step();
+  } catch (const RunError& failure) {
+    results[static_cast<std::size_t>(number)] = failure.code();
+  }
+}
+
+dev_t deviceOf(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 ? info.st_dev : 0;
+}
+
+}  // namespace
+
+OutputFiles::CommitResults OutputFiles::commitAll() noexcept {
+  // For the whole commit, whatever file is let go meanwhile.
+  const TerminationHold hold;
+  CommitResults results{};
+  results.fill(err::None);
+  for (int number = kFirstNumber; number <= kLastNumber; ++number)
+    if (isOpen(number)) noteFailure(results, number, [&] { finish(number); });
+
+  // One sync per file system, through the file opened first there, whose
+  // descriptor has seen every failure since; each file on its own where that
+  // sync is not enough or says something failed.
+  std::array<dev_t, kLastNumber + 1> devices{};
+  std::array<bool, kLastNumber + 1> synced{};
+  const auto at = [](int number) { return static_cast<std::size_t>(number); };
+  for (int number = kFirstNumber; number <= kLastNumber; ++number)
+    if (isOpen(number)) devices[at(number)] = deviceOf(files_[at(number)]->fd);
+  for (int number = kFirstNumber; number <= kLastNumber; ++number) {
+    if (!isOpen(number) || synced[at(number)]) continue;
+    const auto sameDevice = [&](int other) { return isOpen(other) && devices[at(other)] == devices[at(number)]; };
+    int first = number;
+    for (int other = number + 1; other <= kLastNumber; ++other)
+      if (sameDevice(other) && files_[at(other)]->openedAs < files_[at(first)]->openedAs) first = other;
+    const bool whole = devices[at(number)] != 0 && syncWholeFileSystem(files_[at(first)]->fd);
+    for (int other = number; other <= kLastNumber; ++other) {
+      if (!sameDevice(other)) continue;
+      synced[at(other)] = true;
+      if (!whole) noteFailure(results, other, [&] { syncData(other); });
+    }
+  }
+
+  std::array<bool, kLastNumber + 1> renamed{};
+  for (int number = kFirstNumber; number <= kLastNumber; ++number)
+    if (isOpen(number)) noteFailure(results, number, [&] { renamed[at(number)] = putInPlace(number); });
+
+  // Each folder once: the renames in it last with it.
+  std::array<std::pair<dev_t, ino_t>, kLastNumber + 1> folders{};
+  std::size_t folderCount = 0;
+  for (int number = kFirstNumber; number <= kLastNumber; ++number) {
+    if (!renamed[at(number)]) continue;
+    const int folderFd = files_[at(number)]->folderFd;
+    struct stat info {};
+    const bool known = ::fstat(folderFd, &info) == 0;
+    const std::pair<dev_t, ino_t> folder{info.st_dev, info.st_ino};
+    const auto end = folders.begin() + static_cast<std::ptrdiff_t>(folderCount);
+    if (known && std::find(folders.begin(), end, folder) != end) continue;
+    if (known) folders[folderCount++] = folder;
+    ::fsync(folderFd);
+  }
+  abandonAll();
+  return results;
 }
 
 void OutputFiles::closeAll() {

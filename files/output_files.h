@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -59,6 +60,17 @@ class OutputFiles {
   // Closes every open file, lowest number first; the first failure raises
   // and leaves the files after it open.
   void closeAll();
+
+  // For each number, the failure that kept its file from being put in
+  // place, err::None for one put in place or never open.
+  using CommitResults = std::array<ErrorCode, kLastNumber + 1>;
+  // Closes every open file as close does, with the syncs shared: all of them
+  // are written out, then made durable together (one sync of a file system
+  // where that is enough, else each file on its own), then put in place,
+  // then each of their folders synced once. A file that fails is abandoned
+  // as in close, its old file as it was, and its error given at its number;
+  // the others go on. Never raises; every number is free afterwards.
+  CommitResults commitAll() noexcept;
   // Drops every open file without putting it in place; never raises.
   void abandonAll() noexcept;
 
@@ -72,9 +84,14 @@ class OutputFiles {
   static bool inRange(int number) { return number >= kFirstNumber && number <= kLastNumber; }
   OpenFile& boundFile(int number);
   void writeOut(int number);
+  // The steps of close, in this order; each abandons the file and raises on failure.
+  void finish(int number);
+  void syncData(int number);
+  bool putInPlace(int number);  // true when the folder must be synced for it
   [[noreturn]] void failAndFree(int number, ErrorCode code);
 
   std::array<std::unique_ptr<OpenFile>, kLastNumber + 1> files_;
+  std::uint64_t opened_ = 0;  // files opened so far, to tell which came first
 };
 
 }  // namespace quarnel

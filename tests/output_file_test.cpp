@@ -391,6 +391,69 @@ TEST_F(OutputFileTest, AFailingWriteAtCloseIsDiskFullAndKeepsTheOldFile) {
   EXPECT_TRUE(tempFilesIn(dir.path()).empty());
 }
 
+// The batch commit: every file written out, then synced together, then put
+// in place. A file that fails there keeps its old file; the others go on.
+TEST_F(OutputFileTest, CommitAllPutsTheOthersInPlaceWhenAFileInTheMiddleFails) {
+  dir.write("a.brd", "old a");
+  dir.write("b.brd", "old b");
+  fs::create_hard_link(dir / "b.brd", dir / "b-link.brd");  // rewritten in place, kept bytes put back
+  dir.write("c.brd", "old c");
+  const std::string large = patternBytes(300);
+  files.open(1, "a.brd");
+  files.open(2, "b.brd");
+  files.open(3, "c.brd");
+  files.open(4, "d.brd");
+  files.open(5, "e.brd");
+  files.append(1, "new a");
+  files.append(2, large);  // still in the buffer: written at the commit, past the limit
+  files.append(3, large);
+  files.append(4, "new d");
+  files.append(5, "new e");
+  OutputFiles::CommitResults results{};
+  {
+    ScopedFileSizeLimit limit(100);
+    results = files.commitAll();
+  }
+  EXPECT_FALSE(files.anyOpen());
+  for (int number : {1, 4, 5}) EXPECT_EQ(results[static_cast<std::size_t>(number)], err::None) << number;
+  EXPECT_EQ(results[2], err::DiskFull);
+  EXPECT_EQ(results[3], err::DiskFull);
+  EXPECT_EQ(results[6], err::None);  // never open
+  EXPECT_EQ(TempDir::read(dir / "a.brd"), "new a");
+  EXPECT_EQ(TempDir::read(dir / "b.brd"), "old b");
+  EXPECT_EQ(TempDir::read(dir / "b-link.brd"), "old b");
+  EXPECT_EQ(TempDir::read(dir / "c.brd"), "old c");
+  EXPECT_EQ(TempDir::read(dir / "d.brd"), "new d");
+  EXPECT_EQ(TempDir::read(dir / "e.brd"), "new e");
+  EXPECT_TRUE(tempFilesIn(dir.path()).empty());
+}
+
+TEST_F(OutputFileTest, CommitAllWritesWhatCloseWouldAcrossFoldersAndWays) {
+  fs::create_directory(dir / "sub");
+  dir.write("linked.brd", patternBytes(2000, 1));
+  fs::create_hard_link(dir / "linked.brd", dir / "sub/other-name.brd");
+  dir.write("shorter.brd", patternBytes(3000, 2));
+  ::chmod((dir / "shorter.brd").c_str(), 0640);
+  files.open(9, "linked.brd");
+  files.open(2, "sub/new.brd");
+  files.open(255, "shorter.brd");
+  files.append(9, patternBytes(700, 4));
+  files.append(2, patternBytes(513, 5));
+  files.append(255, "short");
+  const OutputFiles::CommitResults results = files.commitAll();
+  for (const ErrorCode result : results) EXPECT_EQ(result, err::None);
+  EXPECT_FALSE(files.anyOpen());
+  EXPECT_EQ(TempDir::read(dir / "linked.brd"), patternBytes(700, 4));
+  EXPECT_EQ(TempDir::read(dir / "sub/other-name.brd"), patternBytes(700, 4));
+  EXPECT_EQ(TempDir::read(dir / "sub/new.brd"), patternBytes(513, 5));
+  EXPECT_EQ(TempDir::read(dir / "shorter.brd"), "short");
+  EXPECT_EQ(modeOf(dir / "shorter.brd") & 07777, 0640U);
+  EXPECT_TRUE(tempFilesIn(dir.path()).empty());
+  EXPECT_TRUE(tempFilesIn(dir / "sub").empty());
+  // Nothing open: nothing to do, nothing fails.
+  for (const ErrorCode result : files.commitAll()) EXPECT_EQ(result, err::None);
+}
+
 // A small file system of our own that really fills up; it needs the
 // superuser to mount it.
 class FullDiskTest : public ::testing::Test {
@@ -449,6 +512,28 @@ TEST_F(FullDiskTest, RefusesToWriteOnAReadOnlyMedium) {
   EXPECT_EQ(raisedBy([&] { files.openPath(1, (dir / "new.brd").string()); }), err::PermissionDenied);
   EXPECT_FALSE(files.anyOpen());
   EXPECT_EQ(TempDir::read(dir / "board.brd"), "old board");
+}
+
+TEST_F(FullDiskTest, ADiskFullInTheMiddleOfACommitFailsOnlyTheFilesThatDoNotFit) {
+  dir.write("b.brd", "old b");
+  // Past one buffer: their first bytes are on the disk before it fills, the
+  // rest fits in the space they hold already.
+  files.openPath(1, (dir / "a.brd").string());
+  files.append(1, patternBytes(600, 1));
+  files.openPath(3, (dir / "c.brd").string());
+  files.append(3, patternBytes(600, 3));
+  files.openPath(2, (dir / "b.brd").string());
+  files.append(2, "new b");
+  fillDisk();
+  const OutputFiles::CommitResults results = files.commitAll();
+  EXPECT_EQ(results[1], err::None);
+  EXPECT_EQ(results[2], err::DiskFull);
+  EXPECT_EQ(results[3], err::None);
+  EXPECT_FALSE(files.anyOpen());
+  EXPECT_EQ(TempDir::read(dir / "a.brd"), patternBytes(600, 1));
+  EXPECT_EQ(TempDir::read(dir / "b.brd"), "old b");
+  EXPECT_EQ(TempDir::read(dir / "c.brd"), patternBytes(600, 3));
+  EXPECT_TRUE(tempFilesIn(dir.path()).empty());
 }
 
 }  // namespace

@@ -1,0 +1,117 @@
+// A batch's outputs are put in place in groups: every output written, a
+// failing one reported for its own file alone with its old file kept, and
+// no temporary file left, across more files than one group holds.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "art/art_batch.h"
+#include "art/output_target.h"
+#include "support/temp_dir.h"
+
+namespace quarnel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+
+// Writes past this many bytes are refused, as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : handler_(std::signal(SIGXFSZ, SIG_IGN)) {
+    ::getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limit = previous_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, handler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit previous_{};
+  void (*handler_)(int);
+};
+
+class ArtBatchSave : public ::testing::Test {
+ protected:
+  // Inputs in/NNN.txt, each to become out/NNN.out holding its own name; the
+  // ones in `large` come out longer than the limit set while they are
+  // written, but within one buffer, so that they fail at their commit.
+  int run(int count, const std::vector<int>& large) {
+    fs::create_directories(dir / "in");
+    fs::create_directories(dir / "out");
+    std::vector<std::string> inputs;
+    for (int i = 0; i < count; ++i) inputs.push_back(dir.write("in/" + name(i) + ".txt", "art").string());
+    const FileJob job = [&](const InputFile& input) {
+      const std::string stem = fs::path(input.path).stem().string();
+      const bool isLarge = std::find(large.begin(), large.end(), std::stoi(stem)) != large.end();
+      return FileProduct{(dir / "out" / (stem + ".out")).string(), isLarge ? std::string(511, 'x') : "new " + stem, {}};
+    };
+    const FileSizeLimit limit(400);  // room for the report on standard error
+    ::testing::internal::CaptureStderr();
+    const int status = runBatch(inputs, BatchOptions{}, job);
+    errors = ::testing::internal::GetCapturedStderr();
+    return status;
+  }
+  static std::string name(int i) {
+    std::string text = std::to_string(i);
+    return std::string(3 - text.size(), '0') + text;
+  }
+  fs::path output(int i) const { return dir / "out" / (name(i) + ".out"); }
+
+  TempDir dir;
+  std::string errors;
+};
+
+TEST_F(ArtBatchSave, AnOutputFailingInTheMiddleKeepsItsOldFileAndTheOthersAreWritten) {
+  const int count = static_cast<int>(OutputGuard::kGroupSize) * 2 + 5;
+  const int middle = static_cast<int>(OutputGuard::kGroupSize) + 3;
+  fs::create_directories(dir / "out");
+  dir.write("out/" + name(middle) + ".out", "old board");
+  EXPECT_EQ(run(count, {middle}), kSomeFilesFailed);
+  for (int i = 0; i < count; ++i) {
+    if (i == middle) continue;
+    EXPECT_EQ(TempDir::read(output(i)), "new " + name(i)) << i;
+  }
+  EXPECT_EQ(TempDir::read(output(middle)), "old board");
+  const std::string middleInput = (dir / "in" / (name(middle) + ".txt")).string();
+  EXPECT_EQ(errors, "quarnel-art: " + middleInput + ": cannot write " + output(middle).string() +
+                        ": Disk full\n");
+  EXPECT_TRUE(testing::temporaryFilesIn(dir / "out").empty());
+}
+
+TEST_F(ArtBatchSave, EveryOutputWrittenIsAllDone) {
+  EXPECT_EQ(run(3, {}), 0);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(TempDir::read(output(i)), "new " + name(i));
+  EXPECT_EQ(errors, "");
+  EXPECT_TRUE(testing::temporaryFilesIn(dir / "out").empty());
+}
+
+TEST_F(ArtBatchSave, TwoInputsForOneOutputInOneGroupAreStillRefused) {
+  fs::create_directories(dir / "in");
+  const std::vector<std::string> inputs = {dir.write("in/a.txt", "art").string(),
+                                          dir.write("in/b.txt", "art").string()};
+  fs::create_directories(dir / "out");
+  fs::create_symlink("one.out", dir / "out/link.out");  // names the same new file another way
+  int call = 0;
+  const FileJob job = [&](const InputFile&) {
+    return FileProduct{(dir / "out" / (call++ == 0 ? "one.out" : "link.out")).string(), "first", {}};
+  };
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(runBatch(inputs, BatchOptions{}, job), kSomeFilesFailed);
+  const std::string stderrText = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(stderrText.find("was written for another input of this call"), std::string::npos) << stderrText;
+  EXPECT_EQ(TempDir::read(dir / "out/one.out"), "first");
+}
+
+}  // namespace
+}  // namespace quarnel
