@@ -8,13 +8,13 @@
 // The samples live outside the repository: QUARNEL_ART_SAMPLES, or
 // ../shared/art beside the repository root. Without them the tests skip.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -23,6 +23,7 @@
 #include "art/art_reader.h"
 #include "art/art_window.h"
 #include "art/pc_colours.h"
+#include "support/png_pixels.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
 
@@ -46,36 +47,25 @@ std::vector<std::uint8_t> readFile(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// A picture as ansilove drew it. Pixels outside it read as black, as blank
+// cells draw.
 struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgb;  // 3 bytes a pixel, row after row
+  testing::Pixels pixels;
 
-  // Pixels outside the picture read as black, as blank cells draw.
   Rgb at(int x, int y) const {
-    if (x >= width || y >= height) return {};
-    const auto i = static_cast<std::size_t>((y * width + x) * 3);
-    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    if (x >= pixels.width || y >= pixels.height) return {};
+    const auto i = static_cast<std::size_t>((y * pixels.width + x) * 4);
+    return {pixels.rgba[i], pixels.rgba[i + 1], pixels.rgba[i + 2]};
   }
 };
 
 Picture readPng(const fs::path& file) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, file.c_str()) == 0) {
-    ADD_FAILURE() << "cannot read " << file << ": " << image.message;
+  const std::optional<testing::Pixels> pixels = testing::decodePng(testing::TempDir::read(file));
+  if (!pixels) {
+    ADD_FAILURE() << "cannot decode " << file;
     return {};
   }
-  image.format = PNG_FORMAT_RGB;
-  Picture picture;
-  picture.width = static_cast<int>(image.width);
-  picture.height = static_cast<int>(image.height);
-  picture.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) == 0) {
-    ADD_FAILURE() << "cannot decode " << file << ": " << image.message;
-    return {};
-  }
-  return picture;
+  return {*pixels};
 }
 
 Picture draw(const std::vector<std::string>& options, const fs::path& source, const fs::path& png) {
@@ -137,7 +127,7 @@ std::string windowAgainstAnsilove(const fs::path& source, Colours colours) {
   sourceOptions.insert(sourceOptions.end(), ice.begin(), ice.end());
   const Picture ours = draw(binOptions, window, folder / "window.png");
   const Picture theirs = draw(sourceOptions, source, folder / "source.png");
-  if (ours.width != kWindowWidthPixels || ours.height != kWindowHeightPixels) return "the window drew at another size";
+  if (ours.pixels.width != kWindowWidthPixels || ours.pixels.height != kWindowHeightPixels) return "the window drew at another size";
 
   const std::set<std::pair<int, int>> leftOut = cellsAfterTabs(cells);
   int differing = 0;
