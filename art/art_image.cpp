@@ -5,11 +5,6 @@
 
 namespace quarnel {
 
-ArtCell ArtImage::at(int row, int column) const {
-  if (row < 0 || column < 0 || row >= height || column >= width) return ArtCell{};
-  return cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(column)];
-}
-
 void checkArtDimensions(std::int64_t width, std::int64_t height) {
   if (width < 1) throw ArtError("the picture has no width");
   if (width > kMaxArtWidth)

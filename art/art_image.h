@@ -42,7 +42,10 @@ struct ArtImage {
   std::vector<std::string> warnings;
 
   // A cell outside the grid reads as a blank in light grey on black.
-  ArtCell at(int row, int column) const;
+  ArtCell at(int row, int column) const {
+    if (row < 0 || column < 0 || row >= height || column >= width) return ArtCell{};
+    return cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(column)];
+  }
 };
 
 // Reading options from the command line.

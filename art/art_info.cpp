@@ -7,7 +7,13 @@
 namespace quarnel {
 namespace {
 
-std::string quoted(const std::string& cp437Text) { return "\"" + cp437::bytesToUtf8Name(cp437Text) + "\""; }
+// Built up piece by piece: GCC 12 warns falsely of "\"" + text at -O3.
+std::string quoted(const std::string& cp437Text) {
+  std::string text = "\"";
+  text += cp437::bytesToUtf8Name(cp437Text);
+  text += '"';
+  return text;
+}
 
 void addField(std::string& out, const char* name, const std::string& value) {
   out += "  ";

@@ -34,23 +34,26 @@ std::string leftOut(int size, int start, int shown, const char* unit) {
 WindowCells cutWindow(const ArtImage& image, const WindowOptions& options, std::vector<std::string>& warnings) {
   WindowCells cells{};
   const WindowPlace place = options.place;
-  int nulCells = 0;
-  int blinkingCells = 0;
   for (int row = 0; row < kWindowRows; ++row) {
     for (int column = 0; column < kWindowColumns; ++column) {
-      ArtCell cell = image.at(place.row + row, place.column + column);
-      if (cell.glyph == 0) {
-        if (options.nulAsBlank)
-          cell.glyph = ' ';
-        else
-          ++nulCells;
-      }
-      if (image.iceColours && (cell.attribute & 0x80) != 0) ++blinkingCells;
+      const ArtCell cell = image.at(place.row + row, place.column + column);
       const auto at = static_cast<std::size_t>((row * kWindowColumns + column) * 2);
       cells[at] = cell.glyph;
       cells[at + 1] = cell.attribute;
     }
   }
+  int nulCells = 0;
+  int blinkingCells = 0;
+  for (std::size_t at = 0; at < cells.size(); at += 2) {
+    nulCells += cells[at] == 0 ? 1 : 0;
+    blinkingCells += cells[at + 1] >> 7;
+  }
+  if (options.nulAsBlank) {
+    for (std::size_t at = 0; at < cells.size(); at += 2)
+      if (cells[at] == 0) cells[at] = ' ';
+    nulCells = 0;
+  }
+  if (!image.iceColours) blinkingCells = 0;
 
   for (std::string line : {leftOut(image.height, place.row, kWindowRows, "rows"),
                            leftOut(image.width, place.column, kWindowColumns, "columns")})

@@ -105,7 +105,7 @@ void OutputGuard::write(const std::string& input, const std::string& path, const
   check(path, normal);
   const int number = freeNumber(*files_);
   try {
-    files_->openPath(number, path);
+    files_->openPath(number, path, bytes.size());  // the whole file in one write
     files_->append(number, bytes);
   } catch (const RunError& failure) {
     // Only an output of this call can be open: this one under another name.

@@ -38,7 +38,7 @@ std::string outputPathFor(const std::string& input, const OutputOption& option, 
 class OutputGuard {
  public:
   // Outputs that wait for their group to be put in place, at most.
-  static constexpr std::size_t kGroupSize = 64;
+  static constexpr std::size_t kGroupSize = 255;
   // Told of an output that could not be put in place: the input it was
   // for, and the reason. Its file of that name stays as it was.
   using FailureReport = std::function<void(const std::string& input, const std::string& reason)>;

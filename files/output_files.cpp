@@ -42,19 +42,29 @@ std::string readLink(const std::string& path) {
   }
 }
 
+// The file a save replaces, as it is now.
+struct Target {
+  std::string path;
+  bool exists = false;
+  struct stat info {};  // when it exists
+};
+
 // Follows symbolic links in the last part of the name, so that the file a
 // link points to is the one replaced and the link itself stays. A link to a
 // file that does not exist yet names the file to create.
-std::string followLinks(std::string path) {
+Target followLinks(std::string path) {
   for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) {
-      if (errno == ENOENT) return path;
+    Target target{std::move(path)};
+    if (::lstat(target.path.c_str(), &target.info) != 0) {
+      if (errno == ENOENT) return target;
       raiseFor(FileStep::Create, errno);
     }
-    if (!S_ISLNK(info.st_mode)) return path;
-    const std::string target = readLink(path);
-    path = target.starts_with('/') ? target : parentDirectory(path).append("/").append(target);
+    if (!S_ISLNK(target.info.st_mode)) {
+      target.exists = true;
+      return target;
+    }
+    const std::string link = readLink(target.path);
+    path = link.starts_with('/') ? link : parentDirectory(target.path).append("/").append(link);
   }
   raise(err::PathFileAccessError);
 }
@@ -65,12 +75,6 @@ std::string fullPathOf(const std::string& path) {
   const auto absolute = std::filesystem::absolute(path, failure);
   if (failure) raise(err::DeviceUnavailable);  // the current directory cannot be told
   return absolute.lexically_normal().string();
-}
-
-mode_t currentUmask() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return mask;
 }
 
 // The kernel's own answer to whether the file may be written, without
@@ -84,15 +88,32 @@ void probeWritable(const std::string& path) {
 // File systems that cannot sync say so; that is no failure of the file.
 bool syncUnsupported(int errnoValue) { return errnoValue == EINVAL || errnoValue == ENOTSUP; }
 
+}  // namespace
+
 // The folder that holds the target, opened so that the temporary file is
 // made and renamed by its short name, whatever the length of the path. A
 // folder that may be searched but not read is opened for its name alone.
-int openFolder(const std::string& directory) {
-  int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0 && errno == EACCES) fd = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) raiseFor(FileStep::Create, errno);
-  return fd;
-}
+// Files open at the same time in one folder share it, and it is synced once
+// for them all.
+
+struct OutputFiles::Folder {
+  int fd = -1;
+  std::string path;  // as the target's path spells it
+  dev_t device = 0;  // of the folder and of every new file made in it
+
+  explicit Folder(std::string directory) : path(std::move(directory)) {
+    fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) raiseFor(FileStep::Create, errno);
+    struct stat info {};
+    if (::fstat(fd, &info) == 0) device = info.st_dev;
+  }
+  ~Folder() { ::close(fd); }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+};
+
+namespace {
 
 std::string lastPartOf(const std::string& path) {
   const auto slash = path.rfind('/');
@@ -111,7 +132,7 @@ struct OutputFiles::OpenFile {
   // First, so that it is let go last: after the temporary file is gone or in place.
   TerminationHold hold;
   int fd = -1;
-  int folderFd = -1;       // the folder of the target
+  std::shared_ptr<const Folder> folder;  // of the target; set once the file is under way
   std::string tempName;    // in that folder; removed unless it has taken the target's place
   std::string targetName;  // the target's own name in that folder
   std::unique_ptr<KeptBytes> kept;  // set when the target is rewritten in place
@@ -120,9 +141,9 @@ struct OutputFiles::OpenFile {
   std::string fullPath;    // the same file under another number is refused
   bool targetExisted = false;
   std::uint64_t openedAs = 0;  // its place in the order of opening
-  dev_t device = 0;
+  dev_t device = 0;  // of the target, links followed, when it exists
   ino_t inode = 0;
-  std::array<char, kBufferSize> buffer{};
+  std::vector<char> buffer;  // as long as the record length
   std::size_t fill = 0;
 
   OpenFile() = default;
@@ -137,11 +158,13 @@ struct OutputFiles::OpenFile {
     kept.reset();
     if (fd >= 0) ::close(fd);
     fd = -1;
-    if (!tempName.empty()) ::unlinkat(folderFd, tempName.c_str(), 0);
+    if (!tempName.empty()) ::unlinkat(folder->fd, tempName.c_str(), 0);
     tempName.clear();
-    if (folderFd >= 0) ::close(folderFd);
-    folderFd = -1;
+    folder.reset();
   }
+
+  // The file system the bytes go to: the folder's for a new file.
+  dev_t bytesDevice() const { return kept ? device : folder->device; }
 
   bool isSameFileAs(const OpenFile& other) const {
     if (fullPath == other.fullPath) return true;
@@ -158,20 +181,18 @@ namespace {
 // takes no new file while the target itself may be written.
 bool startReplacement(OutputFiles::OpenFile& file, const struct stat* old) {
   if (old != nullptr && old->st_nlink > 1) return false;
-  const int fd = createTemporaryFile(file.folderFd, file.tempName);
+  // A file with nothing to carry gets what any new file gets: 0666 less the
+  // umask, or what the folder's default access list says.
+  const int fd = createTemporaryFile(file.folder->fd, file.tempName, old == nullptr ? 0666 : 0600);
   if (fd < 0) {
     if (old != nullptr && folderRefusesNewFiles(errno)) return false;
     raiseFor(FileStep::Create, errno);
   }
   file.fd = fd;
-  if (old == nullptr) {
-    if (::fchmod(fd, 0666 & ~currentUmask()) != 0) raiseFor(FileStep::Create, errno);  // `file` removes the temp
-    return true;
-  }
-  if (carryAttributes(*old, file.targetPath, fd)) return true;
+  if (old == nullptr || carryAttributes(*old, file.targetPath, fd)) return true;
   ::close(fd);
   file.fd = -1;
-  ::unlinkat(file.folderFd, file.tempName.c_str(), 0);
+  ::unlinkat(file.folder->fd, file.tempName.c_str(), 0);
   file.tempName.clear();
   return false;
 }
@@ -179,10 +200,10 @@ bool startReplacement(OutputFiles::OpenFile& file, const struct stat* old) {
 // Rewriting the target itself, which keeps everything it carries; its old
 // bytes are kept first, so that a failure puts them back.
 void startInPlace(OutputFiles::OpenFile& file) {
-  const int fd = ::openat(file.folderFd, file.targetName.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  const int fd = ::openat(file.folder->fd, file.targetName.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) raiseFor(FileStep::Create, errno);
   file.fd = fd;
-  file.kept = KeptBytes::keep(fd, file.folderFd);
+  file.kept = KeptBytes::keep(fd, file.folder->fd);
 }
 
 }  // namespace
@@ -192,26 +213,25 @@ OutputFiles::~OutputFiles() { abandonAll(); }
 
 void OutputFiles::open(int number, const ByteString& name) { openPath(number, checkFileName(name, NameUse::Output)); }
 
-void OutputFiles::openPath(int number, const std::string& path) {
+void OutputFiles::openPath(int number, const std::string& path, std::size_t recordLength) {
   if (!inRange(number)) raise(err::BadFileNameOrNumber);
   if (files_[static_cast<std::size_t>(number)]) raise(err::FileAlreadyOpen);
 
   std::unique_ptr<OpenFile> file;
   try {
     file = std::make_unique<OpenFile>();
+    file->buffer.resize(std::max<std::size_t>(recordLength, 1));
   } catch (const std::bad_alloc&) {
     raise(err::OutOfMemory);
   }
-  file->targetPath = followLinks(path);
+  Target target = followLinks(path);
+  file->targetPath = std::move(target.path);
   file->fullPath = fullPathOf(file->targetPath);
-
-  struct stat info {};
-  if (::stat(file->targetPath.c_str(), &info) == 0) {
+  const struct stat& info = target.info;
+  if (target.exists) {
     file->targetExisted = true;
     file->device = info.st_dev;
     file->inode = info.st_ino;
-  } else if (errno != ENOENT) {
-    raiseFor(FileStep::Create, errno);
   }
   for (const auto& other : files_) {
     if (other && file->isSameFileAs(*other)) raise(err::FileAlreadyOpen);
@@ -223,7 +243,7 @@ void OutputFiles::openPath(int number, const std::string& path) {
     if (!S_ISREG(info.st_mode) || (info.st_mode & S_IWUSR) == 0) raise(err::PathFileAccessError);
     probeWritable(file->targetPath);
   }
-  file->folderFd = openFolder(parentDirectory(file->targetPath));
+  file->folder = folderFor(parentDirectory(file->targetPath));
   file->targetName = lastPartOf(file->targetPath);
   if (!startReplacement(*file, file->targetExisted ? &info : nullptr)) startInPlace(*file);
 
@@ -235,8 +255,8 @@ void OutputFiles::append(int number, const ByteString& bytes) {
   OpenFile& file = boundFile(number);
   std::size_t taken = 0;
   while (taken < bytes.size()) {
-    if (file.fill == kBufferSize) writeOut(number);
-    const std::size_t count = std::min(kBufferSize - file.fill, bytes.size() - taken);
+    if (file.fill == file.buffer.size()) writeOut(number);
+    const std::size_t count = std::min(file.buffer.size() - file.fill, bytes.size() - taken);
     std::memcpy(file.buffer.data() + file.fill, bytes.data() + taken, count);
     file.fill += count;
     taken += count;
@@ -248,7 +268,7 @@ void OutputFiles::close(int number) {
   finish(number);
   syncData(number);
   // Makes the rename itself last; a folder that cannot be synced is left as it is.
-  if (putInPlace(number)) ::fsync(files_[static_cast<std::size_t>(number)]->folderFd);
+  if (putInPlace(number)) ::fsync(files_[static_cast<std::size_t>(number)]->folder->fd);
   files_[static_cast<std::size_t>(number)].reset();
 }
 
@@ -278,7 +298,8 @@ bool OutputFiles::putInPlace(int number) {
   const int fd = file.fd;
   file.fd = -1;
   if (::close(fd) != 0 && errno != EINTR) failAndFree(number, errorForFailure(FileStep::Commit, errno));
-  if (::renameat(file.folderFd, file.tempName.c_str(), file.folderFd, file.targetName.c_str()) != 0) {
+  const int folderFd = file.folder->fd;
+  if (::renameat(folderFd, file.tempName.c_str(), folderFd, file.targetName.c_str()) != 0) {
     failAndFree(number, errorForFailure(FileStep::Commit, errno));
   }
   file.tempName.clear();
@@ -295,11 +316,6 @@ void noteFailure(OutputFiles::CommitResults& results, int number, Step step) noe
   } catch (const RunError& failure) {
     results[static_cast<std::size_t>(number)] = failure.code();
   }
-}
-
-dev_t deviceOf(int fd) {
-  struct stat info {};
-  return ::fstat(fd, &info) == 0 ? info.st_dev : 0;
 }
 
 }  // namespace
@@ -319,7 +335,7 @@ OutputFiles::CommitResults OutputFiles::commitAll() noexcept {
   std::array<bool, kLastNumber + 1> synced{};
   const auto at = [](int number) { return static_cast<std::size_t>(number); };
   for (int number = kFirstNumber; number <= kLastNumber; ++number)
-    if (isOpen(number)) devices[at(number)] = deviceOf(files_[at(number)]->fd);
+    if (isOpen(number)) devices[at(number)] = files_[at(number)]->bytesDevice();
   for (int number = kFirstNumber; number <= kLastNumber; ++number) {
     if (!isOpen(number) || synced[at(number)]) continue;
     const auto sameDevice = [&](int other) { return isOpen(other) && devices[at(other)] == devices[at(number)]; };
@@ -339,18 +355,15 @@ OutputFiles::CommitResults OutputFiles::commitAll() noexcept {
     if (isOpen(number)) noteFailure(results, number, [&] { renamed[at(number)] = putInPlace(number); });
 
   // Each folder once: the renames in it last with it.
-  std::array<std::pair<dev_t, ino_t>, kLastNumber + 1> folders{};
+  std::array<const Folder*, kLastNumber + 1> folders{};
   std::size_t folderCount = 0;
   for (int number = kFirstNumber; number <= kLastNumber; ++number) {
     if (!renamed[at(number)]) continue;
-    const int folderFd = files_[at(number)]->folderFd;
-    struct stat info {};
-    const bool known = ::fstat(folderFd, &info) == 0;
-    const std::pair<dev_t, ino_t> folder{info.st_dev, info.st_ino};
+    const Folder* folder = files_[at(number)]->folder.get();
     const auto end = folders.begin() + static_cast<std::ptrdiff_t>(folderCount);
-    if (known && std::find(folders.begin(), end, folder) != end) continue;
-    if (known) folders[folderCount++] = folder;
-    ::fsync(folderFd);
+    if (std::find(folders.begin(), end, folder) != end) continue;
+    folders[folderCount++] = folder;
+    ::fsync(folder->fd);
   }
   abandonAll();
   return results;
@@ -370,6 +383,12 @@ bool OutputFiles::isOpen(int number) const {
 
 bool OutputFiles::anyOpen() const {
   return std::any_of(files_.begin(), files_.end(), [](const auto& file) { return file != nullptr; });
+}
+
+std::shared_ptr<const OutputFiles::Folder> OutputFiles::folderFor(const std::string& directory) const {
+  for (const auto& other : files_)
+    if (other && other->folder->path == directory) return other->folder;
+  return std::make_shared<const Folder>(directory);
 }
 
 OutputFiles::OpenFile& OutputFiles::boundFile(int number) {

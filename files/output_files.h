@@ -43,7 +43,9 @@ class OutputFiles {
   // but the new temporary file, or the copy of the old bytes.
   void open(int number, const ByteString& name);
   // As open, for a path that has passed the name check already (UTF-8).
-  void openPath(int number, const std::string& path);
+  // The bytes go to the file a record length at a time, plus the rest at
+  // close; a whole file's length writes it in one piece.
+  void openPath(int number, const std::string& path, std::size_t recordLength = kBufferSize);
 
   // Adds the bytes, unchanged, after those appended before. Raises 52 when
   // the number is not bound. A failing write abandons the file (the number
@@ -79,10 +81,13 @@ class OutputFiles {
 
   // One open file; the steps that start a save work on it.
   struct OpenFile;
+  // The folder of open files, shared by those in the same one.
+  struct Folder;
 
  private:
   static bool inRange(int number) { return number >= kFirstNumber && number <= kLastNumber; }
   OpenFile& boundFile(int number);
+  std::shared_ptr<const Folder> folderFor(const std::string& directory) const;
   void writeOut(int number);
   // The steps of close, in this order; each abandons the file and raises on failure.
   void finish(int number);

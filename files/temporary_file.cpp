@@ -34,12 +34,12 @@ std::uint64_t nextRandom() {
 
 }  // namespace
 
-int createTemporaryFile(int dirFd, std::string& name) {
+int createTemporaryFile(int dirFd, std::string& name, mode_t mode) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     std::string candidate(kPrefix);
     std::uint64_t bits = nextRandom();
     for (int i = 0; i < 6; ++i, bits /= kLetters.size()) candidate += kLetters[bits % kLetters.size()];
-    const int fd = ::openat(dirFd, candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
+    const int fd = ::openat(dirFd, candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
     if (fd >= 0) {
       name = std::move(candidate);
       return fd;

@@ -146,6 +146,17 @@ TEST_F(OutputFileTest, ByteByByteAppendsFillTheBufferTheSameWay) {
   EXPECT_EQ(TempDir::read(dir / "board.brd"), bytes);
 }
 
+TEST_F(OutputFileTest, ARecordLengthSetsHowManyBytesGoOutAtATime) {
+  const std::string bytes = patternBytes(4008);
+  files.openPath(1, (dir / "image.bsv").string(), 4007);
+  files.append(1, bytes.substr(0, 4007));
+  EXPECT_EQ(fs::file_size(tempFilesIn(dir.path()).at(0)), 0u);  // a whole record waits for the next byte
+  files.append(1, bytes.substr(4007));
+  EXPECT_EQ(fs::file_size(tempFilesIn(dir.path()).at(0)), 4007u);
+  files.close(1);
+  EXPECT_EQ(TempDir::read(dir / "image.bsv"), bytes);
+}
+
 TEST_F(OutputFileTest, RefusesFileNumbersByTheRules) {
   struct Case {
     const char* name;
