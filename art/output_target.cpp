@@ -1,9 +1,11 @@
 // Output names, the check against the call's inputs, and the writing.
 #include "art/output_target.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -11,7 +13,6 @@
 #include "art/art_image.h"
 #include "core/message_catalogue.h"
 #include "core/run_error.h"
-#include "files/output_files.h"
 
 namespace quarnel {
 namespace {
@@ -67,10 +68,18 @@ std::string outputPathFor(const std::string& input, const OutputOption& option, 
   return (fs::path(option.path) / name).string();
 }
 
+std::size_t OutputGuard::groupSize() {
+  // Kept for standard streams, the input being read, the folders and whatever libraries open.
+  constexpr rlim_t kSpare = 64;
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1;
+  if (limit.rlim_cur == RLIM_INFINITY) return kMaxGroupSize;
+  if (limit.rlim_cur < kSpare + 2) return 1;
+  return std::min<std::size_t>(kMaxGroupSize, (limit.rlim_cur - kSpare) / 2);
+}
+
 OutputGuard::OutputGuard(const std::vector<std::string>& inputs, FailureReport report)
-    : report_(std::move(report)), files_(std::make_unique<OutputFiles>()) {
-  static_assert(kGroupSize <= OutputFiles::kLastNumber);
-  waiting_.reserve(kGroupSize);
+    : report_(std::move(report)), files_(std::make_unique<OutputFiles>()), groupSize_(groupSize()) {
   std::error_code failure;
   currentFolder_ = fs::current_path(failure);
   for (const std::string& input : inputs) {
@@ -107,23 +116,23 @@ void OutputGuard::write(const std::string& input, const std::string& path, const
   try {
     files_->openPath(number, path, bytes.size());  // the whole file in one write
     files_->append(number, bytes);
+    files_->stage(number);
   } catch (const RunError& failure) {
     // Only an output of this call can be open: this one under another name.
     if (failure.code() == err::FileAlreadyOpen) throw ArtError(writtenForAnother(path));
     throw ArtError(cannotWrite(path, failure.code()));
   }
-  waiting_.push_back({number, input, path});
+  waiting_.push_back({input, path});
   writtenPaths_.insert(normal);
-  if (waiting_.size() == kGroupSize) finish();
+  if (waiting_.size() == groupSize_) commitGroup();
 }
 
-void OutputGuard::finish() {
-  if (waiting_.empty()) return;
-  const OutputFiles::CommitResults results = files_->commitAll();
-  for (const Waiting& output : waiting_) {
-    const ErrorCode failure = results[static_cast<std::size_t>(output.number)];
-    if (failure != err::None) {
-      report_(output.input, cannotWrite(output.path, failure));
+void OutputGuard::commitGroup() {
+  const std::vector<ErrorCode> results = files_->commitStaged();
+  for (std::size_t at = 0; at < waiting_.size(); ++at) {
+    const Waiting& output = waiting_[at];
+    if (results[at] != err::None) {
+      report_(output.input, cannotWrite(output.path, results[at]));
       continue;
     }
     std::pair<dev_t, ino_t> identity;
@@ -131,5 +140,7 @@ void OutputGuard::finish() {
   }
   waiting_.clear();
 }
+
+void OutputGuard::finish() { commitGroup(); }
 
 }  // namespace quarnel

@@ -12,10 +12,9 @@
 #include <vector>
 
 #include "art/input_file.h"
+#include "files/output_files.h"
 
 namespace quarnel {
-
-class OutputFiles;
 
 // The output name that means standard output.
 inline constexpr std::string_view kStandardOutput = "-";
@@ -37,8 +36,11 @@ std::string outputPathFor(const std::string& input, const OutputOption& option, 
 // that would write one output are a mistake, not a replace).
 class OutputGuard {
  public:
-  // Outputs that wait for their group to be put in place, at most.
-  static constexpr std::size_t kGroupSize = 255;
+  // Outputs in one group, at most: each keeps a file descriptor or two open
+  // until its group is put in place, so fewer where the process may have
+  // fewer files open (the soft limit of RLIMIT_NOFILE when the guard is made).
+  static constexpr std::size_t kMaxGroupSize = 1024;
+  static std::size_t groupSize();
   // Told of an output that could not be put in place: the input it was
   // for, and the reason. Its file of that name stays as it was.
   using FailureReport = std::function<void(const std::string& input, const std::string& reason)>;
@@ -50,20 +52,20 @@ class OutputGuard {
   OutputGuard& operator=(const OutputGuard&) = delete;
 
   // Writes `bytes`, made from `input`, to `path`: standard output at once; a
-  // file once its group is full or at finish. Raises ArtError with the
-  // reason, leaving any file of that name as it was, for what can be told
-  // now; later failures go to the report.
+  // file once its group is full, or at finish. Raises
+  // ArtError with the reason, leaving any file of that name as it was, for
+  // what can be told now; later failures go to the report.
   void write(const std::string& input, const std::string& path, const std::string& bytes);
   // Puts every output still waiting in place.
   void finish();
 
  private:
   struct Waiting {
-    int number = 0;
     std::string input;
     std::string path;
   };
   void check(const std::string& path, const std::string& normal) const;
+  void commitGroup();
   std::string normalPath(const std::string& path) const;
 
   std::filesystem::path currentFolder_;
@@ -73,7 +75,8 @@ class OutputGuard {
   std::set<std::string> writtenPaths_;
   FailureReport report_;
   std::unique_ptr<OutputFiles> files_;
-  std::vector<Waiting> waiting_;
+  std::size_t groupSize_;
+  std::vector<Waiting> waiting_;  // staged, in the order of staging
 };
 
 }  // namespace quarnel

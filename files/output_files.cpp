@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -140,6 +141,8 @@ struct OutputFiles::OpenFile {
   std::string targetPath;  // the file that the close replaces, links followed
   std::string fullPath;    // the same file under another number is refused
   bool targetExisted = false;
+  bool synced = false;         // made durable in a commit
+  bool renamed = false;        // put in place by a rename, so its folder is to be synced
   std::uint64_t openedAs = 0;  // its place in the order of opening
   dev_t device = 0;  // of the target, links followed, when it exists
   ino_t inode = 0;
@@ -173,6 +176,72 @@ struct OutputFiles::OpenFile {
 };
 
 namespace {
+
+// The steps of a save after the appends, in this order. Each raises on
+// failure; the caller then abandons the file, which leaves the old one.
+
+void writeOut(OutputFiles::OpenFile& file) {
+  if (file.fill > 0) file.written = true;
+  const ErrorCode failure = writeEverything(file.fd, std::string_view(file.buffer.data(), file.fill));
+  if (failure != err::None) raise(failure);
+  file.fill = 0;
+}
+
+void finish(OutputFiles::OpenFile& file) {
+  writeOut(file);
+  if (file.kept) {
+    // The new bytes may be fewer than the old ones.
+    const off_t end = ::lseek(file.fd, 0, SEEK_CUR);
+    file.written = true;
+    if (end < 0 || ::ftruncate(file.fd, end) != 0) raiseFor(FileStep::Write, errno);
+  }
+}
+
+// The errno of a failed sync, 0 for none.
+int syncError(const OutputFiles::OpenFile& file) noexcept {
+  return ::fsync(file.fd) != 0 && !syncUnsupported(errno) ? errno : 0;
+}
+
+// True when the folder must be synced for it.
+bool putInPlace(OutputFiles::OpenFile& file) {
+  if (file.kept) {
+    // Complete and on disk: the old bytes are no longer needed.
+    file.kept.reset();
+    return false;
+  }
+  const int fd = file.fd;
+  file.fd = -1;
+  if (::close(fd) != 0 && errno != EINTR) raiseFor(FileStep::Commit, errno);
+  const int folderFd = file.folder->fd;
+  if (::renameat(folderFd, file.tempName.c_str(), folderFd, file.targetName.c_str()) != 0)
+    raiseFor(FileStep::Commit, errno);
+  file.tempName.clear();
+  return true;
+}
+
+using FileSlot = std::unique_ptr<OutputFiles::OpenFile>;
+
+// Runs a step on the file in `slot`; a failure abandons the file, leaving
+// the slot empty, and is raised.
+template <typename Step>
+auto onFile(FileSlot& slot, Step step) {
+  try {
+    return step(*slot);
+  } catch (const RunError&) {
+    slot.reset();
+    throw;
+  }
+}
+
+// As onFile, with the failure noted in `result` instead.
+template <typename Step>
+void noteFailure(ErrorCode& result, FileSlot& slot, Step step) noexcept {
+  try {
+    onFile(slot, step);
+  } catch (const RunError& failure) {
+    result = failure.code();
+  }
+}
 
 // The safe replace: a new file beside the target that takes its place at
 // close. False, with nothing left behind, when that file could not stand in
@@ -233,9 +302,7 @@ void OutputFiles::openPath(int number, const std::string& path, std::size_t reco
     file->device = info.st_dev;
     file->inode = info.st_ino;
   }
-  for (const auto& other : files_) {
-    if (other && file->isSameFileAs(*other)) raise(err::FileAlreadyOpen);
-  }
+  if (isOpenElsewhere(*file)) raise(err::FileAlreadyOpen);
 
   if (file->targetExisted) {
     // Only a plain file is ever replaced; a read-only one is refused by its
@@ -255,7 +322,7 @@ void OutputFiles::append(int number, const ByteString& bytes) {
   OpenFile& file = boundFile(number);
   std::size_t taken = 0;
   while (taken < bytes.size()) {
-    if (file.fill == file.buffer.size()) writeOut(number);
+    if (file.fill == file.buffer.size()) onFile(files_[static_cast<std::size_t>(number)], writeOut);
     const std::size_t count = std::min(file.buffer.size() - file.fill, bytes.size() - taken);
     std::memcpy(file.buffer.data() + file.fill, bytes.data() + taken, count);
     file.fill += count;
@@ -265,107 +332,102 @@ void OutputFiles::append(int number, const ByteString& bytes) {
 
 void OutputFiles::close(int number) {
   if (!isOpen(number)) return;
-  finish(number);
-  syncData(number);
+  FileSlot& slot = files_[static_cast<std::size_t>(number)];
+  onFile(slot, finish);
+  onFile(slot, [](OpenFile& file) {
+    if (const int error = syncError(file)) raiseFor(FileStep::Write, error);
+  });
   // Makes the rename itself last; a folder that cannot be synced is left as it is.
-  if (putInPlace(number)) ::fsync(files_[static_cast<std::size_t>(number)]->folder->fd);
-  files_[static_cast<std::size_t>(number)].reset();
+  if (onFile(slot, putInPlace)) ::fsync(slot->folder->fd);
+  slot.reset();
 }
 
-void OutputFiles::finish(int number) {
-  OpenFile& file = *files_[static_cast<std::size_t>(number)];
-  writeOut(number);
-  if (file.kept) {
-    // The new bytes may be fewer than the old ones.
-    const off_t end = ::lseek(file.fd, 0, SEEK_CUR);
-    file.written = true;
-    if (end < 0 || ::ftruncate(file.fd, end) != 0) failAndFree(number, errorForFailure(FileStep::Write, errno));
-  }
-}
-
-void OutputFiles::syncData(int number) {
-  const OpenFile& file = *files_[static_cast<std::size_t>(number)];
-  if (::fsync(file.fd) != 0 && !syncUnsupported(errno)) failAndFree(number, errorForFailure(FileStep::Write, errno));
-}
-
-bool OutputFiles::putInPlace(int number) {
-  OpenFile& file = *files_[static_cast<std::size_t>(number)];
-  if (file.kept) {
-    // Complete and on disk: the old bytes are no longer needed.
-    file.kept.reset();
-    return false;
-  }
-  const int fd = file.fd;
-  file.fd = -1;
-  if (::close(fd) != 0 && errno != EINTR) failAndFree(number, errorForFailure(FileStep::Commit, errno));
-  const int folderFd = file.folder->fd;
-  if (::renameat(folderFd, file.tempName.c_str(), folderFd, file.targetName.c_str()) != 0) {
-    failAndFree(number, errorForFailure(FileStep::Commit, errno));
-  }
-  file.tempName.clear();
-  return true;
-}
-
-namespace {
-
-// Runs one step of the save for `number`, noting its failure there.
-template <typename Step>
-void noteFailure(OutputFiles::CommitResults& results, int number, Step step) noexcept {
+void OutputFiles::stage(int number) {
+  boundFile(number);
+  FileSlot& slot = files_[static_cast<std::size_t>(number)];
   try {
-    step();
-  } catch (const RunError& failure) {
-    results[static_cast<std::size_t>(number)] = failure.code();
+    staged_.reserve(staged_.size() + 1);
+    stagedResults_.reserve(staged_.size() + 1);
+    stagedPaths_.insert(slot->fullPath);
+    if (slot->targetExisted) stagedTargets_.insert({slot->device, slot->inode});
+  } catch (const std::bad_alloc&) {
+    stagedPaths_.erase(slot->fullPath);
+    slot.reset();
+    raise(err::OutOfMemory);
   }
+  onFile(slot, finish);
+  std::vector<char>().swap(slot->buffer);  // written out: the buffer is not needed again
+  staged_.push_back(std::move(slot));
+  stagedResults_.push_back(err::None);
 }
 
-}  // namespace
+std::size_t OutputFiles::stagedCount() const { return staged_.size(); }
 
 OutputFiles::CommitResults OutputFiles::commitAll() noexcept {
-  // For the whole commit, whatever file is let go meanwhile.
-  const TerminationHold hold;
   CommitResults results{};
   results.fill(err::None);
-  for (int number = kFirstNumber; number <= kLastNumber; ++number)
-    if (isOpen(number)) noteFailure(results, number, [&] { finish(number); });
+  std::array<std::size_t, kLastNumber + 1> order{};  // where each number's file is among the staged ones
+  for (int number = kFirstNumber; number <= kLastNumber; ++number) {
+    if (!isOpen(number)) continue;
+    order[static_cast<std::size_t>(number)] = staged_.size();
+    try {
+      stage(number);
+    } catch (const RunError& failure) {
+      results[static_cast<std::size_t>(number)] = failure.code();  // abandoned, or no memory to stage it
+      files_[static_cast<std::size_t>(number)].reset();
+      order[static_cast<std::size_t>(number)] = std::size_t(-1);
+    }
+  }
+  const std::vector<ErrorCode> staged = commitStaged();
+  for (int number = kFirstNumber; number <= kLastNumber; ++number) {
+    const std::size_t at = order[static_cast<std::size_t>(number)];
+    if (at < staged.size()) results[static_cast<std::size_t>(number)] = staged[at];
+  }
+  return results;
+}
+
+std::vector<ErrorCode> OutputFiles::commitStaged() noexcept {
+  // For the whole commit, whatever file is let go meanwhile.
+  const TerminationHold hold;
+  std::vector<FileSlot> files = std::move(staged_);
+  std::vector<ErrorCode> results = std::move(stagedResults_);
+  staged_.clear();
+  stagedResults_.clear();
+  stagedPaths_.clear();
+  stagedTargets_.clear();
 
   // One sync per file system, through the file opened first there, whose
   // descriptor has seen every failure since; each file on its own where that
   // sync is not enough or says something failed.
-  std::array<dev_t, kLastNumber + 1> devices{};
-  std::array<bool, kLastNumber + 1> synced{};
-  const auto at = [](int number) { return static_cast<std::size_t>(number); };
-  for (int number = kFirstNumber; number <= kLastNumber; ++number)
-    if (isOpen(number)) devices[at(number)] = files_[at(number)]->bytesDevice();
-  for (int number = kFirstNumber; number <= kLastNumber; ++number) {
-    if (!isOpen(number) || synced[at(number)]) continue;
-    const auto sameDevice = [&](int other) { return isOpen(other) && devices[at(other)] == devices[at(number)]; };
-    int first = number;
-    for (int other = number + 1; other <= kLastNumber; ++other)
-      if (sameDevice(other) && files_[at(other)]->openedAs < files_[at(first)]->openedAs) first = other;
-    const bool whole = devices[at(number)] != 0 && syncWholeFileSystem(files_[at(first)]->fd);
-    for (int other = number; other <= kLastNumber; ++other) {
+  for (std::size_t at = 0; at < files.size(); ++at) {
+    if (!files[at] || files[at]->synced) continue;
+    const dev_t device = files[at]->bytesDevice();
+    const auto sameDevice = [&](std::size_t other) { return files[other] && files[other]->bytesDevice() == device; };
+    std::size_t first = at;
+    for (std::size_t other = at + 1; other < files.size(); ++other)
+      if (sameDevice(other) && files[other]->openedAs < files[first]->openedAs) first = other;
+    const bool whole = device != 0 && syncWholeFileSystem(files[first]->fd);
+    for (std::size_t other = at; other < files.size(); ++other) {
       if (!sameDevice(other)) continue;
-      synced[at(other)] = true;
-      if (!whole) noteFailure(results, other, [&] { syncData(other); });
+      files[other]->synced = true;
+      if (whole) continue;
+      if (const int error = syncError(*files[other])) {
+        results[other] = errorForFailure(FileStep::Write, error);
+        files[other].reset();
+      }
     }
   }
 
-  std::array<bool, kLastNumber + 1> renamed{};
-  for (int number = kFirstNumber; number <= kLastNumber; ++number)
-    if (isOpen(number)) noteFailure(results, number, [&] { renamed[at(number)] = putInPlace(number); });
-
-  // Each folder once: the renames in it last with it.
-  std::array<const Folder*, kLastNumber + 1> folders{};
-  std::size_t folderCount = 0;
-  for (int number = kFirstNumber; number <= kLastNumber; ++number) {
-    if (!renamed[at(number)]) continue;
-    const Folder* folder = files_[at(number)]->folder.get();
-    const auto end = folders.begin() + static_cast<std::ptrdiff_t>(folderCount);
-    if (std::find(folders.begin(), end, folder) != end) continue;
-    folders[folderCount++] = folder;
-    ::fsync(folder->fd);
+  for (std::size_t at = 0; at < files.size(); ++at) {
+    if (files[at]) noteFailure(results[at], files[at], [](OpenFile& file) { file.renamed = putInPlace(file); });
   }
-  abandonAll();
+  // Each folder once (once for each run of files in it): the renames in it last with it.
+  const Folder* lastSynced = nullptr;
+  for (std::size_t at = 0; at < files.size(); ++at) {
+    if (!files[at] || !files[at]->renamed || files[at]->folder.get() == lastSynced) continue;
+    lastSynced = files[at]->folder.get();
+    ::fsync(lastSynced->fd);
+  }
   return results;
 }
 
@@ -375,6 +437,10 @@ void OutputFiles::closeAll() {
 
 void OutputFiles::abandonAll() noexcept {
   for (auto& file : files_) file.reset();
+  staged_.clear();
+  stagedResults_.clear();
+  stagedPaths_.clear();
+  stagedTargets_.clear();
 }
 
 bool OutputFiles::isOpen(int number) const {
@@ -385,28 +451,23 @@ bool OutputFiles::anyOpen() const {
   return std::any_of(files_.begin(), files_.end(), [](const auto& file) { return file != nullptr; });
 }
 
+bool OutputFiles::isOpenElsewhere(const OpenFile& file) const {
+  const auto same = [&](const FileSlot& other) { return other && file.isSameFileAs(*other); };
+  return std::any_of(files_.begin(), files_.end(), same) || stagedPaths_.contains(file.fullPath) ||
+         (file.targetExisted && stagedTargets_.contains({file.device, file.inode}));
+}
+
 std::shared_ptr<const OutputFiles::Folder> OutputFiles::folderFor(const std::string& directory) const {
   for (const auto& other : files_)
     if (other && other->folder->path == directory) return other->folder;
+  // Files staged one after another are mostly in one folder.
+  if (!staged_.empty() && staged_.back() && staged_.back()->folder->path == directory) return staged_.back()->folder;
   return std::make_shared<const Folder>(directory);
 }
 
 OutputFiles::OpenFile& OutputFiles::boundFile(int number) {
   if (!isOpen(number)) raise(err::BadFileNameOrNumber);
   return *files_[static_cast<std::size_t>(number)];
-}
-
-void OutputFiles::writeOut(int number) {
-  OpenFile& file = *files_[static_cast<std::size_t>(number)];
-  if (file.fill > 0) file.written = true;
-  const ErrorCode failure = writeEverything(file.fd, std::string_view(file.buffer.data(), file.fill));
-  if (failure != err::None) failAndFree(number, failure);
-  file.fill = 0;
-}
-
-void OutputFiles::failAndFree(int number, ErrorCode code) {
-  files_[static_cast<std::size_t>(number)].reset();
-  raise(code);
 }
 
 }  // namespace quarnel

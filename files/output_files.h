@@ -10,11 +10,17 @@
 // way the file on disk ends as the complete new one or the old one as it was.
 #pragma once
 
+#include <sys/types.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "core/byte_string.h"
 #include "core/error_code.h"
@@ -63,17 +69,32 @@ class OutputFiles {
   // and leaves the files after it open.
   void closeAll();
 
+  // Sets the open file of `number` aside, its bytes written out, to be put
+  // in place by the next commitStaged; the number is free again, though the
+  // file still counts as open to the check for the same file. Raises 52 for
+  // a number not bound; a failing write, or no memory left to keep the file,
+  // abandons it as a failing write in append does, and raises 61 or 7.
+  void stage(int number);
+  std::size_t stagedCount() const;
+
+  // Puts every staged file in place as close does, with the syncs shared:
+  // they are made durable together (one sync of a file system where that is
+  // enough, else each file on its own), then put in place, then each of
+  // their folders synced once. A file that fails is abandoned as in close,
+  // its old file as it was; the others go on. Gives each file's failure,
+  // err::None for one put in place, in the order they were staged. Never
+  // raises; nothing is staged afterwards.
+  std::vector<ErrorCode> commitStaged() noexcept;
+
   // For each number, the failure that kept its file from being put in
   // place, err::None for one put in place or never open.
   using CommitResults = std::array<ErrorCode, kLastNumber + 1>;
-  // Closes every open file as close does, with the syncs shared: all of them
-  // are written out, then made durable together (one sync of a file system
-  // where that is enough, else each file on its own), then put in place,
-  // then each of their folders synced once. A file that fails is abandoned
-  // as in close, its old file as it was, and its error given at its number;
-  // the others go on. Never raises; every number is free afterwards.
+  // Stages every open file, lowest number first, and commits them; for use
+  // with nothing staged before. Never raises; every number is free afterwards.
   CommitResults commitAll() noexcept;
-  // Drops every open file without putting it in place; never raises.
+
+  // Drops every open and staged file without putting it in place; never
+  // raises.
   void abandonAll() noexcept;
 
   bool isOpen(int number) const;
@@ -88,14 +109,13 @@ class OutputFiles {
   static bool inRange(int number) { return number >= kFirstNumber && number <= kLastNumber; }
   OpenFile& boundFile(int number);
   std::shared_ptr<const Folder> folderFor(const std::string& directory) const;
-  void writeOut(int number);
-  // The steps of close, in this order; each abandons the file and raises on failure.
-  void finish(int number);
-  void syncData(int number);
-  bool putInPlace(int number);  // true when the folder must be synced for it
-  [[noreturn]] void failAndFree(int number, ErrorCode code);
+  bool isOpenElsewhere(const OpenFile& file) const;
 
   std::array<std::unique_ptr<OpenFile>, kLastNumber + 1> files_;
+  std::vector<std::unique_ptr<OpenFile>> staged_;
+  std::vector<ErrorCode> stagedResults_;  // as long as staged_, kept ready so that a commit needs no memory
+  std::unordered_set<std::string> stagedPaths_;  // their full paths, and below the targets that exist
+  std::set<std::pair<dev_t, ino_t>> stagedTargets_;
   std::uint64_t opened_ = 0;  // files opened so far, to tell which came first
 };
 

@@ -41,6 +41,23 @@ class FileSizeLimit {
   void (*handler_)(int);
 };
 
+// As many open files as this at most, so that a group holds few outputs.
+class OpenFileLimit {
+ public:
+  explicit OpenFileLimit(rlim_t files) {
+    ::getrlimit(RLIMIT_NOFILE, &previous_);
+    rlimit limit = previous_;
+    limit.rlim_cur = files;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+  }
+  ~OpenFileLimit() { ::setrlimit(RLIMIT_NOFILE, &previous_); }
+  OpenFileLimit(const OpenFileLimit&) = delete;
+  OpenFileLimit& operator=(const OpenFileLimit&) = delete;
+
+ private:
+  rlimit previous_{};
+};
+
 class ArtBatchSave : public ::testing::Test {
  protected:
   // Inputs in/NNN.txt, each to become out/NNN.out holding its own name; the
@@ -73,8 +90,10 @@ class ArtBatchSave : public ::testing::Test {
 };
 
 TEST_F(ArtBatchSave, AnOutputFailingInTheMiddleKeepsItsOldFileAndTheOthersAreWritten) {
-  const int count = static_cast<int>(OutputGuard::kGroupSize) * 2 + 5;
-  const int middle = static_cast<int>(OutputGuard::kGroupSize) + 3;
+  const OpenFileLimit few(64 + 2 * 8);
+  ASSERT_EQ(OutputGuard::groupSize(), 8u);
+  const int count = 8 * 2 + 5;
+  const int middle = 8 + 3;
   fs::create_directories(dir / "out");
   dir.write("out/" + name(middle) + ".out", "old board");
   EXPECT_EQ(run(count, {middle}), kSomeFilesFailed);
