@@ -34,9 +34,17 @@ std::string leftOut(int size, int start, int shown, const char* unit) {
 WindowCells cutWindow(const ArtImage& image, const WindowOptions& options, std::vector<std::string>& warnings) {
   WindowCells cells{};
   const WindowPlace place = options.place;
+  // Row by row through locals: a store into the bytes of `cells` could
+  // otherwise be taken to change the image, which is then read anew per cell.
+  const int width = image.width;
   for (int row = 0; row < kWindowRows; ++row) {
+    const int sourceRow = place.row + row;
+    const ArtCell* line = sourceRow >= 0 && sourceRow < image.height
+                              ? image.cells.data() + static_cast<std::size_t>(sourceRow) * static_cast<std::size_t>(width)
+                              : nullptr;
     for (int column = 0; column < kWindowColumns; ++column) {
-      const ArtCell cell = image.at(place.row + row, place.column + column);
+      const int sourceColumn = place.column + column;
+      const ArtCell cell = line != nullptr && sourceColumn >= 0 && sourceColumn < width ? line[sourceColumn] : ArtCell{};
       const auto at = static_cast<std::size_t>((row * kWindowColumns + column) * 2);
       cells[at] = cell.glyph;
       cells[at + 1] = cell.attribute;

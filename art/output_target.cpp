@@ -96,13 +96,21 @@ std::string OutputGuard::normalPath(const std::string& path) const {
   return (currentFolder_ / path).lexically_normal().string();
 }
 
-void OutputGuard::check(const std::string& path, const std::string& normal) const {
+void OutputGuard::check(const std::string& path, const std::string& normal) {
   std::pair<dev_t, ino_t> identity;
   const bool exists = identityOf(path, identity);
   if (inputPaths_.contains(normal) || (exists && inputFiles_.contains(identity)))
     throw ArtError("the output " + path + " would replace an input; name another with -o");
-  if (writtenPaths_.contains(normal) || (exists && writtenFiles_.contains(identity)))
-    throw ArtError(writtenForAnother(path));
+  if (writtenPaths_.contains(normal)) throw ArtError(writtenForAnother(path));
+  if (!exists) return;
+  // Only a file that exists can be one written before under another name;
+  // the outputs written since the last such look are looked at now.
+  for (const std::string& written : unidentified_) {
+    std::pair<dev_t, ino_t> writtenIdentity;
+    if (identityOf(written, writtenIdentity)) writtenFiles_.insert(writtenIdentity);
+  }
+  unidentified_.clear();
+  if (writtenFiles_.contains(identity)) throw ArtError(writtenForAnother(path));
 }
 
 void OutputGuard::write(const std::string& input, const std::string& path, const std::string& bytes) {
@@ -135,8 +143,7 @@ void OutputGuard::commitGroup() {
       report_(output.input, cannotWrite(output.path, results[at]));
       continue;
     }
-    std::pair<dev_t, ino_t> identity;
-    if (identityOf(output.path, identity)) writtenFiles_.insert(identity);
+    unidentified_.push_back(output.path);
   }
   waiting_.clear();
 }

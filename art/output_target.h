@@ -64,7 +64,7 @@ class OutputGuard {
     std::string input;
     std::string path;
   };
-  void check(const std::string& path, const std::string& normal) const;
+  void check(const std::string& path, const std::string& normal);
   void commitGroup();
   std::string normalPath(const std::string& path) const;
 
@@ -72,6 +72,7 @@ class OutputGuard {
   std::set<std::pair<dev_t, ino_t>> inputFiles_;
   std::set<std::string> inputPaths_;
   std::set<std::pair<dev_t, ino_t>> writtenFiles_;
+  std::vector<std::string> unidentified_;  // written, not yet in writtenFiles_
   std::set<std::string> writtenPaths_;
   FailureReport report_;
   std::unique_ptr<OutputFiles> files_;

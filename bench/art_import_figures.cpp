@@ -1,6 +1,8 @@
 // Both commands run many times in turn, each into an emptied folder beside
 // the files, and the medians of their wall times are compared. The files are
-// ANSI art as the exporter writes it, each a different picture.
+// ANSI art as the exporter writes it, each a different picture. Before each
+// run the file system is synced, so that neither command pays for writing
+// out what the one before it left in memory.
 #include "bench/art_import_figures.h"
 
 #include <fcntl.h>
@@ -26,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kFiles = 1000;
-constexpr int kRuns = 11;
+constexpr int kRuns = 21;
 constexpr double kTimeLimit = 2.0;
 constexpr const char* kMemoryFileSystem = "/dev/shm";
 
@@ -99,6 +101,13 @@ void emptyFolder(const fs::path& folder) {
   fs::create_directory(folder);
 }
 
+void syncFileSystemOf(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::syncfs(fd);
+  ::close(fd);
+}
+
 void addComparison(ComparisonTable& table, const std::string& parent) {
   BenchDirectory directory(parent);
   const fs::path root = directory.path();
@@ -116,7 +125,9 @@ void addComparison(ComparisonTable& table, const std::string& parent) {
   for (int run = 0; run < kRuns; ++run) {
     emptyFolder(root / "images");
     emptyFolder(root / "copies");
+    syncFileSystemOf(root);
     const double importTime = timedRun(import, root.string());
+    syncFileSystemOf(root);
     const double copyTime = timedRun(copy, root.string());
     if (importTime < 0 || copyTime < 0) {
       std::printf("warning: import or cp failed in %s; no figure for it\n", parent.c_str());

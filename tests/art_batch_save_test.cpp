@@ -132,5 +132,25 @@ TEST_F(ArtBatchSave, TwoInputsForOneOutputInOneGroupAreStillRefused) {
   EXPECT_EQ(TempDir::read(dir / "out/one.out"), "first");
 }
 
+TEST_F(ArtBatchSave, AnOutputPutInPlaceByAnEarlierGroupIsNotReplacedUnderAnotherName) {
+  const OpenFileLimit few(64 + 2);
+  ASSERT_EQ(OutputGuard::groupSize(), 1u);  // each output is in place before the next is written
+  fs::create_directories(dir / "in");
+  const std::vector<std::string> inputs = {dir.write("in/a.txt", "art").string(),
+                                          dir.write("in/b.txt", "art").string()};
+  fs::create_directories(dir / "out");
+  fs::create_symlink("one.out", dir / "out/link.out");
+  int call = 0;
+  const FileJob job = [&](const InputFile&) {
+    const bool first = call++ == 0;
+    return FileProduct{(dir / "out" / (first ? "one.out" : "link.out")).string(), first ? "first" : "second", {}};
+  };
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(runBatch(inputs, BatchOptions{}, job), kSomeFilesFailed);
+  const std::string stderrText = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(stderrText.find("was written for another input of this call"), std::string::npos) << stderrText;
+  EXPECT_EQ(TempDir::read(dir / "out/one.out"), "first");
+}
+
 }  // namespace
 }  // namespace quarnel
