@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 namespace quarnel {
@@ -32,23 +33,26 @@ std::string leftOut(int size, int start, int shown, const char* unit) {
 }  // namespace
 
 WindowCells cutWindow(const ArtImage& image, const WindowOptions& options, std::vector<std::string>& warnings) {
-  WindowCells cells{};
   const WindowPlace place = options.place;
-  // Row by row through locals: a store into the bytes of `cells` could
-  // otherwise be taken to change the image, which is then read anew per cell.
-  const int width = image.width;
+  WindowCells cells{};
+  const ArtCell blank{};
+  for (std::size_t at = 0; at < cells.size(); at += 2) {
+    cells[at] = blank.glyph;
+    cells[at + 1] = blank.attribute;
+  }
+  // The part of each row that lies on the picture is copied whole: a cell
+  // is its glyph byte and its attribute byte, as in the window.
+  static_assert(sizeof(ArtCell) == 2 && offsetof(ArtCell, glyph) == 0 && offsetof(ArtCell, attribute) == 1);
+  const int firstColumn = std::clamp(-place.column, 0, kWindowColumns);
+  const int endColumn = std::clamp(image.width - place.column, firstColumn, kWindowColumns);
   for (int row = 0; row < kWindowRows; ++row) {
     const int sourceRow = place.row + row;
-    const ArtCell* line = sourceRow >= 0 && sourceRow < image.height
-                              ? image.cells.data() + static_cast<std::size_t>(sourceRow) * static_cast<std::size_t>(width)
-                              : nullptr;
-    for (int column = 0; column < kWindowColumns; ++column) {
-      const int sourceColumn = place.column + column;
-      const ArtCell cell = line != nullptr && sourceColumn >= 0 && sourceColumn < width ? line[sourceColumn] : ArtCell{};
-      const auto at = static_cast<std::size_t>((row * kWindowColumns + column) * 2);
-      cells[at] = cell.glyph;
-      cells[at + 1] = cell.attribute;
-    }
+    if (sourceRow < 0 || sourceRow >= image.height || firstColumn == endColumn) continue;
+    const ArtCell* from = image.cells.data() +
+                          static_cast<std::size_t>(sourceRow) * static_cast<std::size_t>(image.width) +
+                          static_cast<std::size_t>(place.column + firstColumn);
+    std::memcpy(cells.data() + static_cast<std::size_t>((row * kWindowColumns + firstColumn) * 2), from,
+                static_cast<std::size_t>(endColumn - firstColumn) * sizeof(ArtCell));
   }
   int nulCells = 0;
   int blinkingCells = 0;

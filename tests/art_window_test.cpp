@@ -40,6 +40,25 @@ TEST(ArtWindow, CutsAtThePlaceWithBlanksOutside) {
                                                 "columns 1-30 of 100 lie outside the window"}));
 }
 
+TEST(ArtWindow, EveryCellIsTheArtsOrABlankWhereverTheWindowLies) {
+  struct Case {
+    int width, height;
+    WindowPlace place;
+  };
+  const Case cases[] = {{10, 3, {0, 0}},    {100, 30, {0, 50}}, {100, 30, {28, 0}},
+                        {100, 30, {0, 100}}, {100, 30, {40, 0}}, {80, 25, {0, 0}}};
+  for (const Case& c : cases) {
+    const ArtImage image = numberedImage(c.width, c.height);
+    std::vector<std::string> warnings;
+    const WindowCells cells = cutWindow(image, {.place = c.place}, warnings);
+    for (int row = 0; row < 25; ++row)
+      for (int column = 0; column < 80; ++column)
+        ASSERT_EQ(windowCell(cells, row, column), image.at(row + c.place.row, column + c.place.column))
+            << c.width << "x" << c.height << " at " << c.place.row << "," << c.place.column << ": " << row << ","
+            << column;
+  }
+}
+
 TEST(ArtWindow, Warnings) {
   struct Case {
     const char* name;
