@@ -96,7 +96,6 @@ bool syncUnsupported(int errnoValue) { return errnoValue == EINVAL || errnoValue
 // folder that may be searched but not read is opened for its name alone.
 // Files open at the same time in one folder share it, and it is synced once
 // for them all.
-
 struct OutputFiles::Folder {
   int fd = -1;
   std::string path;  // as the target's path spells it
@@ -346,8 +345,9 @@ void OutputFiles::stage(int number) {
   boundFile(number);
   FileSlot& slot = files_[static_cast<std::size_t>(number)];
   try {
-    staged_.reserve(staged_.size() + 1);
-    stagedResults_.reserve(staged_.size() + 1);
+    // Room for this one, doubled as it runs out: the pushes below then cannot fail.
+    if (staged_.size() == staged_.capacity()) staged_.reserve(std::max<std::size_t>(16, 2 * staged_.size()));
+    stagedResults_.reserve(staged_.capacity());
     stagedPaths_.insert(slot->fullPath);
     if (slot->targetExisted) stagedTargets_.insert({slot->device, slot->inode});
   } catch (const std::bad_alloc&) {
