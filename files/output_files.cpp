@@ -423,9 +423,9 @@ std::vector<ErrorCode> OutputFiles::commitStaged() noexcept {
   }
   // Each folder once (once for each run of files in it): the renames in it last with it.
   const Folder* lastSynced = nullptr;
-  for (std::size_t at = 0; at < files.size(); ++at) {
-    if (!files[at] || !files[at]->renamed || files[at]->folder.get() == lastSynced) continue;
-    lastSynced = files[at]->folder.get();
+  for (const FileSlot& file : files) {
+    if (!file || !file->renamed || file->folder.get() == lastSynced) continue;
+    lastSynced = file->folder.get();
     ::fsync(lastSynced->fd);
   }
   return results;
