@@ -5,13 +5,13 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "art/art_batch.h"
 #include "art/output_target.h"
+#include "support/scoped_limits.h"
 #include "support/temp_dir.h"
 
 namespace quarnel {
@@ -19,44 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::TempDir;
-
-// Writes past this many bytes are refused, as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) : handler_(std::signal(SIGXFSZ, SIG_IGN)) {
-    ::getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, handler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit previous_{};
-  void (*handler_)(int);
-};
-
-// As many open files as this at most, so that a group holds few outputs.
-class OpenFileLimit {
- public:
-  explicit OpenFileLimit(rlim_t files) {
-    ::getrlimit(RLIMIT_NOFILE, &previous_);
-    rlimit limit = previous_;
-    limit.rlim_cur = files;
-    ::setrlimit(RLIMIT_NOFILE, &limit);
-  }
-  ~OpenFileLimit() { ::setrlimit(RLIMIT_NOFILE, &previous_); }
-  OpenFileLimit(const OpenFileLimit&) = delete;
-  OpenFileLimit& operator=(const OpenFileLimit&) = delete;
-
- private:
-  rlimit previous_{};
-};
 
 class ArtBatchSave : public ::testing::Test {
  protected:
@@ -73,7 +35,7 @@ class ArtBatchSave : public ::testing::Test {
       const bool isLarge = std::find(large.begin(), large.end(), std::stoi(stem)) != large.end();
       return FileProduct{(dir / "out" / (stem + ".out")).string(), isLarge ? std::string(511, 'x') : "new " + stem, {}};
     };
-    const FileSizeLimit limit(400);  // room for the report on standard error
+    const testing::ScopedFileSizeLimit limit(400);  // room for the report on standard error
     ::testing::internal::CaptureStderr();
     const int status = runBatch(inputs, BatchOptions{}, job);
     errors = ::testing::internal::GetCapturedStderr();
@@ -90,7 +52,8 @@ class ArtBatchSave : public ::testing::Test {
 };
 
 TEST_F(ArtBatchSave, AnOutputFailingInTheMiddleKeepsItsOldFileAndTheOthersAreWritten) {
-  const OpenFileLimit few(64 + 2 * 8);
+  // As many open files as this at most, so that a group holds few outputs.
+  const testing::ScopedLimit few(RLIMIT_NOFILE, 64 + 2 * 8);
   ASSERT_EQ(OutputGuard::groupSize(), 8u);
   const int count = 8 * 2 + 5;
   const int middle = 8 + 3;
@@ -133,7 +96,7 @@ TEST_F(ArtBatchSave, TwoInputsForOneOutputInOneGroupAreStillRefused) {
 }
 
 TEST_F(ArtBatchSave, AnOutputPutInPlaceByAnEarlierGroupIsNotReplacedUnderAnotherName) {
-  const OpenFileLimit few(64 + 2);
+  const testing::ScopedLimit few(RLIMIT_NOFILE, 64 + 2);
   ASSERT_EQ(OutputGuard::groupSize(), 1u);  // each output is in place before the next is written
   fs::create_directories(dir / "in");
   const std::vector<std::string> inputs = {dir.write("in/a.txt", "art").string(),

@@ -1,7 +1,6 @@
 // The endings with scripted devices: what each prints, when the return
 // prompt appears, what happens to open files, and the exit status.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <csignal>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include "core/call_sites.h"
 #include "flow/ending.h"
 #include "screen/console.h"
+#include "support/scoped_limits.h"
 #include "support/scripted_devices.h"
 #include "support/temp_dir.h"
 
@@ -221,16 +221,12 @@ TEST(NormalEnd, BecomesAnErrorEndWhenTheLastCloseFails) {
   run.files.append(1, std::string(300, 'x'));
 
   // A file size limit makes the final write come up short.
-  auto* previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit previous{};
-  ::getrlimit(RLIMIT_FSIZE, &previous);
-  rlimit small = previous;
-  small.rlim_cur = 100;
-  ::setrlimit(RLIMIT_FSIZE, &small);
-  markCallSite(site::NormalEnd);
-  const int status = endNormally(run.context());
-  ::setrlimit(RLIMIT_FSIZE, &previous);
-  std::signal(SIGXFSZ, previousHandler);
+  int status = 0;
+  {
+    const testing::ScopedFileSizeLimit small(100);
+    markCallSite(site::NormalEnd);
+    status = endNormally(run.context());
+  }
 
   EXPECT_EQ(status, exit_status::Error);
   EXPECT_EQ(run.out.text, "\r\nDisk full in module QUARNEL  at address 0000:0512\r\n");

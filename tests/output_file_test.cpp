@@ -2,12 +2,10 @@
 // errors, and the old file kept whole whenever the new one cannot be.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +16,7 @@
 
 #include "files/output_files.h"
 #include "core/run_error.h"
+#include "support/scoped_limits.h"
 #include "support/temp_dir.h"
 
 namespace quarnel {
@@ -25,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ScopedCurrentDir;
+using testing::ScopedFileSizeLimit;
 using testing::TempDir;
 
 std::optional<ErrorCode> raisedBy(const std::function<void()>& step) {
@@ -351,26 +351,6 @@ TEST_F(OutputFileTest, CloseAllPutsEveryOpenFileInPlace) {
   EXPECT_EQ(TempDir::read(dir / "a.brd"), "a");
   EXPECT_EQ(TempDir::read(dir / "c.brd"), "c");
 }
-
-// A file size limit makes the kernel refuse writes past it, as a full disk
-// would, without needing a file system of our own.
-class ScopedFileSizeLimit {
- public:
-  explicit ScopedFileSizeLimit(rlim_t bytes) : previousHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
-    ::getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~ScopedFileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit previous_{};
-  void (*previousHandler_)(int);
-};
 
 TEST_F(OutputFileTest, AShortWriteIsDiskFullAndKeepsTheOldFile) {
   dir.write("board.brd", "old board");
