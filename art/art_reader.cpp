@@ -99,13 +99,12 @@ std::string_view formatName(ArtFormat format) {
 }
 
 int textWidth(const std::optional<Sauce>& sauce, const ReadOptions& options) {
-  constexpr std::uint8_t kCharacterData = 1;
   // Character file types whose TInfo1 is a width in columns: ASCII, ANSI,
   // ANSImation, PCBoard, Avatar, TundraDraw (RIP gives pixels, HTML and
   // source code nothing).
   constexpr std::array<std::uint8_t, 6> kTypesWithWidth{0, 1, 2, 4, 5, 8};
   if (options.width) return *options.width;
-  if (sauce && sauce->dataType == kCharacterData && sauce->tInfo[0] > 0 &&
+  if (sauce && sauce->dataType == kSauceCharacterData && sauce->tInfo[0] > 0 &&
       std::find(kTypesWithWidth.begin(), kTypesWithWidth.end(), sauce->fileType) != kTypesWithWidth.end())
     return sauce->tInfo[0];
   return 80;

@@ -7,12 +7,8 @@
 namespace quarnel {
 namespace {
 
-// SAUCE data types and the file type of ANSI art.
-constexpr std::uint8_t kCharacterData = 1;
+// The file type of ANSI art among the character data.
 constexpr std::uint8_t kAnsiFileType = 1;
-constexpr std::uint8_t kBinaryTextData = 5;
-constexpr std::uint8_t kXBinData = 6;
-constexpr std::uint8_t kIceColoursFlag = 0x01;
 // The font the editors name for the PC's own.
 constexpr const char* kPcFontName = "IBM VGA";
 
@@ -36,21 +32,21 @@ Sauce exportSauce(const ExportOptions& options, ArtFormat format, std::size_t co
   sauce.group = fieldText(options.group, kSauceGroupBytes, "group", warnings);
   sauce.date = options.date;
   sauce.fileSize = static_cast<std::uint32_t>(contentSize);
-  const std::uint8_t iceFlag = options.iceColours ? kIceColoursFlag : 0;
+  const std::uint8_t iceFlag = options.iceColours ? kSauceIceColoursFlag : 0;
   switch (format) {
     case ArtFormat::bin:
-      sauce.dataType = kBinaryTextData;
+      sauce.dataType = kSauceBinaryText;
       sauce.fileType = kWindowColumns / 2;  // the width in pairs of columns
       sauce.flags = iceFlag;
       sauce.fontName = kPcFontName;
       break;
     case ArtFormat::xbin:
       // The XBin header holds the size and the non-blink flag itself.
-      sauce.dataType = kXBinData;
+      sauce.dataType = kSauceXBin;
       sauce.tInfo = {kWindowColumns, kWindowRows, 0, 0};
       break;
     default:
-      sauce.dataType = kCharacterData;
+      sauce.dataType = kSauceCharacterData;
       sauce.fileType = kAnsiFileType;
       sauce.tInfo = {kWindowColumns, kWindowRows, 0, 0};
       sauce.flags = iceFlag;

@@ -13,7 +13,6 @@ namespace quarnel {
 namespace {
 
 constexpr std::uint8_t kEscape = 0x1B;
-constexpr std::uint8_t kEndOfFile = 0x1A;
 constexpr std::uint8_t kLineFeed = 0x0A;
 constexpr std::uint8_t kReturn = 0x0D;
 constexpr std::uint8_t kTab = 0x09;
@@ -147,7 +146,7 @@ class AnsiReader {
         continue;
       }
       switch (byte) {
-        case kEndOfFile: return;
+        case kEndOfFileByte: return;
         case kLineFeed: canvas_.newLine(); break;
         case kReturn: break;
         case kTab:

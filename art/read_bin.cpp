@@ -12,12 +12,10 @@ namespace {
 
 constexpr std::size_t kScreenFileBytes = 4000;
 constexpr int kDefaultBinWidth = 160;
-constexpr std::uint8_t kBinDataType = 5;
-constexpr std::uint8_t kEndOfFile = 0x1A;
 
 int binWidth(const SauceSplit& file, const ReadOptions& options) {
   if (options.width) return *options.width;
-  if (file.sauce && file.sauce->dataType == kBinDataType && file.sauce->fileType > 0) return file.sauce->fileType * 2;
+  if (file.sauce && file.sauce->dataType == kSauceBinaryText && file.sauce->fileType > 0) return file.sauce->fileType * 2;
   return file.content.size() == kScreenFileBytes ? kScreenColumns : kDefaultBinWidth;
 }
 
@@ -40,7 +38,7 @@ ArtImage readBin(std::span<const std::uint8_t> file, const ReadOptions& options)
   std::span<const std::uint8_t> data = split.content;
   // An end-of-file byte taken for SAUCE's may have been a cell's attribute
   // when the record follows the cells directly: pairs come whole.
-  if (data.size() % 2 != 0 && data.size() < file.size() && file[data.size()] == kEndOfFile)
+  if (data.size() % 2 != 0 && data.size() < file.size() && file[data.size()] == kEndOfFileByte)
     data = file.first(data.size() + 1);
 
   ArtImage image;

@@ -32,7 +32,7 @@ ArtImage readPcboard(std::span<const std::uint8_t> file, const ReadOptions& opti
   std::uint8_t attribute = 0x07;
   for (std::size_t at = 0; at < text.size(); ++at) {
     const std::uint8_t byte = text[at];
-    if (byte == 0x1A) break;
+    if (byte == kEndOfFileByte) break;
     if (byte == '\n') {
       canvas.newLine();
     } else if (byte == '\r') {

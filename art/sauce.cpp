@@ -14,7 +14,6 @@ constexpr std::size_t kRecordBytes = 128;
 constexpr std::size_t kCommentBytes = 64;
 constexpr std::string_view kRecordId = "SAUCE00";
 constexpr std::string_view kCommentId = "COMNT";
-constexpr std::uint8_t kEndOfFile = 0x1A;
 
 // The record's fields: where each starts and how long it is.
 constexpr std::size_t kTitleAt = 7, kTitleBytes = 35;
@@ -85,12 +84,12 @@ SauceSplit splitSauce(std::span<const std::uint8_t> file) {
       sauce.comments.push_back(textField(file.subspan(first + line * kCommentBytes, kCommentBytes)));
     end -= blockBytes;
   }
-  if (end > 0 && file[end - 1] == kEndOfFile) --end;
+  if (end > 0 && file[end - 1] == kEndOfFileByte) --end;
   return {file.first(end), std::move(sauce)};
 }
 
 std::string sauceTrailer(const Sauce& sauce) {
-  std::string bytes(1, static_cast<char>(kEndOfFile));
+  std::string bytes(1, static_cast<char>(kEndOfFileByte));
   const std::size_t comments = std::min<std::size_t>(sauce.comments.size(), 255);
   if (comments > 0) {
     bytes += kCommentId;

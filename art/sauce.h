@@ -12,6 +12,17 @@
 
 namespace quarnel {
 
+// The byte at which DOS tools stop reading a text file; art editors put it
+// before the record so that a listing of the file ends with the picture.
+inline constexpr std::uint8_t kEndOfFileByte = 0x1A;
+
+// The record's data types that the readers and the exporter know.
+inline constexpr std::uint8_t kSauceCharacterData = 1;  // ANSI, ASCII, PCBoard, TundraDraw...
+inline constexpr std::uint8_t kSauceBinaryText = 5;     // BIN, the file type giving the width
+inline constexpr std::uint8_t kSauceXBin = 6;
+// The flag that says bit 7 is a bright background, not blink.
+inline constexpr std::uint8_t kSauceIceColoursFlag = 0x01;
+
 struct Sauce {
   std::string title;   // at most 35 bytes, code page 437, trailing blanks and zeros removed
   std::string author;  // at most 20
@@ -25,7 +36,7 @@ struct Sauce {
   std::string fontName;               // TInfoS, at most 22 bytes
   std::vector<std::string> comments;  // 64 bytes each, trailing blanks removed
 
-  bool iceColours() const { return (flags & 0x01) != 0; }
+  bool iceColours() const { return (flags & kSauceIceColoursFlag) != 0; }
 };
 
 // A file split into its content and its SAUCE record. The content ends
