@@ -77,7 +77,7 @@ sanitize:
 tidy:
 	@tools/ensure-packages $(TIDY_PACKAGES)
 	cmake -S . -B build-tidy -DCMAKE_CXX_COMPILER=clang++ -DQUARNEL_TESTS=OFF $(CMAKE_ARGS) >/dev/null
-	run-clang-tidy -quiet -p build-tidy -j $(JOBS) '$(CURDIR)/(core|board|screen|files|flow|art)/[^/]*\.cpp$$|$(CURDIR)/screen/terminal/[^/]*\.cpp$$' >build-tidy/tidy.log 2>&1; \
+	run-clang-tidy -quiet -p build-tidy -j $(JOBS) '$(CURDIR)/(core|board|screen|files|flow|screen/terminal|art/picture|art/formats|art/command)/[^/]*\.cpp$$' >build-tidy/tidy.log 2>&1; \
 	  status=$$?; sed 's/\x1b\[[0-9;]*m//g' build-tidy/tidy.log | grep -E ' (warning|error): ' | sort -u; \
 	  if [ $$status -ne 0 ]; then echo "clang-tidy found problems; see build-tidy/tidy.log"; exit 1; fi; \
 	  echo "clang-tidy: clean"

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "art/art_reader.h"
+#include "art/formats/format_table.h"
 
 namespace quarnel::bench {
 namespace {
@@ -71,7 +71,7 @@ std::span<const std::uint8_t> artBytes() {
 
 void timeReader(benchmark::State& state) {
   for (auto _ : state) {
-    ArtImage image = readArt(artBytes(), ArtFormat::ansi, {});
+    ArtFile image = readArt(artBytes(), ArtFormat::ansi, {});
     benchmark::DoNotOptimize(image);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(artFile().size()));

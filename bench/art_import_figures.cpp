@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "art/art_export.h"
+#include "art/formats/export_file.h"
 #include "bench/bench_directory.h"
 
 namespace quarnel::bench {

@@ -7,8 +7,8 @@
 #include <span>
 #include <string>
 
-#include "art/art_reader.h"
-#include "art/art_window.h"
+#include "art/formats/format_table.h"
+#include "art/picture/window.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string file = input.rest();
   const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
 
-  ArtImage image;
+  ArtFile image;
   try {
     image = readArt(bytes, ART_FORMAT, options);
   } catch (const ArtError& error) {

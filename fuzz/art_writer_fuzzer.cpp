@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "art/ansi_writer.h"
-#include "art/art_export.h"
-#include "art/art_reader.h"
-#include "art/art_window.h"
+#include "art/formats/write_ansi.h"
+#include "art/formats/export_file.h"
+#include "art/formats/format_table.h"
+#include "art/picture/window.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> warnings;
     const std::string file = exportFile(cells, format, options, warnings);
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
-    ArtImage image;
+    ArtFile image;
     try {
       image = readArt(bytes, format, {});
     } catch (const ArtError& error) {

@@ -16,13 +16,13 @@ using test::rowGlyphs;
 using test::sauceFor;
 
 // A row of the picture as text, its trailing blanks left out.
-std::string trimmedRow(const ArtImage& image, int row) {
+std::string trimmedRow(const ArtFile& image, int row) {
   std::string glyphs = rowGlyphs(image, row);
   while (!glyphs.empty() && glyphs.back() == ' ') glyphs.pop_back();
   return glyphs;
 }
 
-std::vector<std::string> rows(const ArtImage& image) {
+std::vector<std::string> rows(const ArtFile& image) {
   std::vector<std::string> all;
   for (int row = 0; row < image.height; ++row) all.push_back(trimmedRow(image, row));
   return all;
@@ -83,7 +83,7 @@ TEST(AnsiReader, WhereGlyphsLand) {
   };
   for (const PlaceCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const ArtImage image = readArtText(c.file, ArtFormat::ansi, c.options);
+    const ArtFile image = readArtText(c.file, ArtFormat::ansi, c.options);
     EXPECT_EQ(image.format, ArtFormat::ansi);
     EXPECT_EQ(rows(image), c.rows);
   }
@@ -95,7 +95,7 @@ TEST(AnsiReader, CommentsAndSauceFieldsAreRead) {
   sauce.fileType = 1;
   sauce.title = "Lighthouse";
   sauce.comments = {"drawn at night", "for the harbour"};
-  const ArtImage image = readArtText("ab" + sauceTrailer(sauce), ArtFormat::ansi);
+  const ArtFile image = readArtText("ab" + sauceTrailer(sauce), ArtFormat::ansi);
   EXPECT_EQ(rows(image), std::vector<std::string>{"ab"});
   ASSERT_TRUE(image.sauce);
   EXPECT_EQ(image.sauce->title, "Lighthouse");
@@ -110,7 +110,7 @@ struct ColourCase {
   bool ice = false;
 };
 
-std::uint8_t attributeOfX(const ArtImage& image) {
+std::uint8_t attributeOfX(const ArtFile& image) {
   for (const ArtCell& cell : image.cells)
     if (cell.glyph == 'X') return cell.attribute;
   ADD_FAILURE() << "no X drawn";
@@ -155,7 +155,7 @@ TEST(AnsiReader, Colours) {
   };
   for (const ColourCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const ArtImage image = readArtText(c.file, ArtFormat::ansi);
+    const ArtFile image = readArtText(c.file, ArtFormat::ansi);
     EXPECT_EQ(attributeOfX(image), c.attribute);
     EXPECT_EQ(image.warnings.size(), c.warnings);
     EXPECT_EQ(image.iceColours, c.ice);
@@ -163,14 +163,14 @@ TEST(AnsiReader, Colours) {
 }
 
 TEST(AnsiReader, ErasedCellsTakeThePensColours) {
-  const ArtImage image = readArtText("ab\x1B[44m\x1B[K", ArtFormat::ansi);
+  const ArtFile image = readArtText("ab\x1B[44m\x1B[K", ArtFormat::ansi);
   EXPECT_EQ(image.at(0, 1), (ArtCell{'b', 0x07}));
   EXPECT_EQ(image.at(0, 2), (ArtCell{' ', 0x17}));
   EXPECT_EQ(image.at(0, 79), (ArtCell{' ', 0x17}));
 }
 
 TEST(AnsiReader, WarningsSayWhatWasSkipped) {
-  const ArtImage image = readArtText("a\x1B[1;2zb\x1B[9y\x1B" "c", ArtFormat::ansi);
+  const ArtFile image = readArtText("a\x1B[1;2zb\x1B[9y\x1B" "c", ArtFormat::ansi);
   EXPECT_EQ(image.warnings, (std::vector<std::string>{
                                 "2 escape sequences unknown here skipped (the first: ESC [ 1 ; 2 z)",
                                 "1 escape byte that starts no sequence dropped"}));

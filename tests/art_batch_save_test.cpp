@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "art/art_batch.h"
-#include "art/output_target.h"
+#include "art/command/batch.h"
+#include "art/command/batch_outputs.h"
 #include "support/scoped_limits.h"
 #include "support/temp_dir.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "art/art_window.h"
+#include "art/picture/window.h"
 #include "board/board_file.h"
 #include "support/art_runs.h"
 #include "support/temp_dir.h"

@@ -33,7 +33,7 @@ TEST(AdfReader, PaletteFontThenEightyColumns) {
   const std::string font(4096, '\x33');
   std::string cells;
   for (int i = 0; i < 81; ++i) cells += std::string{char('A' + i % 26), char(0x80 | (i % 128))};
-  const ArtImage image = readArtText("\x01" + egaPalette() + font + cells, ArtFormat::adf);
+  const ArtFile image = readArtText("\x01" + egaPalette() + font + cells, ArtFormat::adf);
   EXPECT_EQ(image.format, ArtFormat::adf);
   EXPECT_EQ(image.width, 80);
   EXPECT_EQ(image.height, 2);
@@ -58,7 +58,7 @@ std::string idfFile(int x1, int x2, const std::string& data, const std::string& 
 
 TEST(IdfReader, CellsAndRuns) {
   const std::string data = std::string("a\x01", 2) + std::string("\x01\x00", 2) + word(5) + "b\x02" + "c\x03";
-  const ArtImage image = readArtText(idfFile(0, 2, data), ArtFormat::idf);
+  const ArtFile image = readArtText(idfFile(0, 2, data), ArtFormat::idf);
   EXPECT_EQ(image.format, ArtFormat::idf);
   EXPECT_EQ(image.width, 3);
   EXPECT_EQ(image.height, 3);
@@ -100,7 +100,7 @@ TEST(PcboardReader, ColourCodesAndClear) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ArtImage image = readArtText(c.file, ArtFormat::pcboard);
+    const ArtFile image = readArtText(c.file, ArtFormat::pcboard);
     EXPECT_EQ(image.format, ArtFormat::pcboard);
     std::vector<std::string> rows;
     for (int row = 0; row < image.height; ++row) {
@@ -119,7 +119,7 @@ TEST(TundraReader, CommandsAndGlyphs) {
   const std::string file = tundraHeader() + "a" + "\x02" "b" + bigEndian(0xFF55FF) + "\x04" "c" +
                            bigEndian(0x0000AA) + "\x06" "d" + bigEndian(0xAAAAAA) + bigEndian(0xFFFF55) +
                            std::string("\x01", 1) + bigEndian(2) + bigEndian(78) + "ef";
-  const ArtImage image = readArtText(file, ArtFormat::tundra);
+  const ArtFile image = readArtText(file, ArtFormat::tundra);
   EXPECT_EQ(image.format, ArtFormat::tundra);
   EXPECT_TRUE(image.iceColours);
   EXPECT_EQ(image.width, 80);
@@ -132,10 +132,10 @@ TEST(TundraReader, CommandsAndGlyphs) {
   EXPECT_EQ(image.at(2, 79), (ArtCell{'f', 0xE7}));
   EXPECT_TRUE(image.warnings.empty());
 
-  const ArtImage near = readArtText(tundraHeader() + "\x02" "x" + bigEndian(0xFFAB00AB), ArtFormat::tundra);
+  const ArtFile near = readArtText(tundraHeader() + "\x02" "x" + bigEndian(0xFFAB00AB), ArtFormat::tundra);
   EXPECT_EQ(near.at(0, 0), (ArtCell{'x', 0x05}));
   EXPECT_TRUE(near.warnings.empty());
-  const ArtImage off = readArtText(tundraHeader() + "\x02" "x" + bigEndian(0x806040), ArtFormat::tundra);
+  const ArtFile off = readArtText(tundraHeader() + "\x02" "x" + bigEndian(0x806040), ArtFormat::tundra);
   EXPECT_EQ(off.warnings.size(), 1u);
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "art/art_reader.h"
+#include "art/formats/format_table.h"
 #include "support/art_bytes.h"
 
 namespace quarnel {
@@ -49,7 +49,7 @@ TEST(BinReader, WidthFromSauceSizeOrOption) {
   };
   for (const BinCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const ArtImage image = readArtText(c.file, ArtFormat::bin, c.options);
+    const ArtFile image = readArtText(c.file, ArtFormat::bin, c.options);
     EXPECT_EQ(image.format, ArtFormat::bin);
     EXPECT_EQ(image.width, c.width);
     EXPECT_EQ(image.height, c.height);
@@ -69,7 +69,7 @@ TEST(BinReader, CellsRowAfterRowAndEveryGlyph) {
     file += static_cast<char>(i);
     file += static_cast<char>(255 - i);
   }
-  const ArtImage image = readArtText(file + sauceFor(5, 8, 0), ArtFormat::bin);
+  const ArtFile image = readArtText(file + sauceFor(5, 8, 0), ArtFormat::bin);
   ASSERT_EQ(image.width, 16);
   ASSERT_EQ(image.height, 16);
   for (int i = 0; i < 256; ++i) EXPECT_EQ(image.at(i / 16, i % 16), (ArtCell{std::uint8_t(i), std::uint8_t(255 - i)}));
@@ -78,10 +78,10 @@ TEST(BinReader, CellsRowAfterRowAndEveryGlyph) {
 TEST(BinReader, AnAttributeOf0x1ABeforeTheRecordStaysACell) {
   const std::string cells = std::string("A\x1A", 2);
   std::string sauce = sauceFor(5, 1, 0);
-  const ArtImage image = readArtText(cells + sauce.substr(1), ArtFormat::bin);
+  const ArtFile image = readArtText(cells + sauce.substr(1), ArtFormat::bin);
   ASSERT_EQ(image.width, 2);
   EXPECT_EQ(image.at(0, 0), (ArtCell{'A', 0x1A}));
-  const ArtImage withEnd = readArtText(cells + sauce, ArtFormat::bin);
+  const ArtFile withEnd = readArtText(cells + sauce, ArtFormat::bin);
   EXPECT_EQ(withEnd.at(0, 0), (ArtCell{'A', 0x1A}));
   EXPECT_EQ(withEnd.at(0, 1), ArtCell{});
 }
@@ -115,7 +115,7 @@ TEST(ScreenImageReader, ClipsAsTheLoaderDoes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ArtImage image = readArtText(c.file, ArtFormat::bsv);
+    const ArtFile image = readArtText(c.file, ArtFormat::bsv);
     EXPECT_EQ(image.format, ArtFormat::bsv);
     ASSERT_EQ(image.width, 80);
     ASSERT_EQ(image.height, 25);
@@ -128,7 +128,7 @@ TEST(ScreenImageReader, ClipsAsTheLoaderDoes) {
       }
     EXPECT_EQ(found, c.firstCell);
   }
-  const ArtImage partial = readArtText(screenImage(0xB800, 0, 4000, binCells(10)), ArtFormat::bsv);
+  const ArtFile partial = readArtText(screenImage(0xB800, 0, 4000, binCells(10)), ArtFormat::bsv);
   EXPECT_EQ(partial.at(0, 10), ArtCell{});
   EXPECT_EQ(partial.at(24, 79), ArtCell{});
 }

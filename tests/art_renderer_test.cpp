@@ -20,9 +20,9 @@
 #include <utility>
 #include <vector>
 
-#include "art/art_reader.h"
-#include "art/art_window.h"
-#include "art/pc_colours.h"
+#include "art/formats/format_table.h"
+#include "art/picture/window.h"
+#include "art/picture/nearest_colour.h"
 #include "support/png_pixels.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
@@ -106,7 +106,7 @@ std::set<std::pair<int, int>> cellsAfterTabs(const WindowCells& cells) {
 // is ("" when none do).
 std::string windowAgainstAnsilove(const fs::path& source, Colours colours) {
   const std::vector<std::uint8_t> bytes = readFile(source);
-  const ArtImage image = readArt(bytes, detectFormat(bytes, source.filename().string()), {});
+  const ArtFile image = readArt(bytes, detectFormat(bytes, source.filename().string()), {});
   std::vector<std::string> warnings;
   WindowCells cells = cutWindow(image, {}, warnings);
 
@@ -179,7 +179,7 @@ TEST(ArtSamples, OwnPaletteAndFontAreReported) {
   const fs::path source = samplesFolder() / "UN-ACID.XB";
   if (!fs::exists(source)) GTEST_SKIP() << "no sample art at " << samplesFolder();
   const std::vector<std::uint8_t> bytes = readFile(source);
-  const ArtImage image = readArt(bytes, detectFormat(bytes, "UN-ACID.XB"), {});
+  const ArtFile image = readArt(bytes, detectFormat(bytes, "UN-ACID.XB"), {});
   EXPECT_EQ(image.format, ArtFormat::xbin);
   EXPECT_EQ(image.warnings,
             (std::vector<std::string>{"the file's own palette cannot be carried; the image shows the PC's 16 colours",
@@ -193,7 +193,7 @@ TEST(ArtSamples, OnePictureInSixFormats) {
   if (!fs::exists(folder / "bs-alove.ans")) GTEST_SKIP() << "no sample art at " << folder;
   auto cellsOf = [&](const char* file, const ReadOptions& options) {
     const std::vector<std::uint8_t> bytes = readFile(folder / file);
-    ArtImage image = readArt(bytes, detectFormat(bytes, file), options);
+    ArtFile image = readArt(bytes, detectFormat(bytes, file), options);
     EXPECT_EQ(image.width, 80) << file;
     std::vector<ArtCell> cells;
     for (int row = 0; row < 59; ++row)
@@ -239,7 +239,7 @@ TEST(ArtSamples, SauceCommentsAreRead) {
   const fs::path source = samplesFolder() / "sauce.txt";
   if (!fs::exists(source)) GTEST_SKIP() << "no sample art at " << samplesFolder();
   const std::vector<std::uint8_t> bytes = readFile(source);
-  const ArtImage image = readArt(bytes, detectFormat(bytes, "sauce.txt"), {});
+  const ArtFile image = readArt(bytes, detectFormat(bytes, "sauce.txt"), {});
   ASSERT_TRUE(image.sauce);
   EXPECT_EQ(image.sauce->title, "Ansilove");
   EXPECT_EQ(image.sauce->comments.size(), 5u);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "art/art_window.h"
-#include "art/sauce.h"
+#include "art/picture/window.h"
+#include "art/formats/sauce.h"
 #include "support/art_runs.h"
 #include "support/png_pixels.h"
 #include "support/run_process.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "art/sauce.h"
+#include "art/formats/sauce.h"
 
 namespace quarnel {
 namespace {

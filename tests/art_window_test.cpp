@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "art/art_window.h"
+#include "art/picture/window.h"
 
 namespace quarnel {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "art/ansi_writer.h"
-#include "art/art_export.h"
-#include "art/sauce.h"
-#include "art/xbin_writer.h"
+#include "art/formats/write_ansi.h"
+#include "art/formats/export_file.h"
+#include "art/formats/sauce.h"
+#include "art/formats/write_xbin.h"
 #include "support/art_runs.h"
 
 namespace quarnel {

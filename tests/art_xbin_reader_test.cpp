@@ -58,7 +58,7 @@ TEST(XBinReader, ReadsEveryForm) {
   };
   for (const XBinCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const ArtImage image = readArtText(c.file, ArtFormat::xbin);
+    const ArtFile image = readArtText(c.file, ArtFormat::xbin);
     EXPECT_EQ(image.format, ArtFormat::xbin);
     EXPECT_EQ(image.width, c.width);
     EXPECT_EQ(image.height, c.height);
@@ -70,7 +70,7 @@ TEST(XBinReader, ReadsEveryForm) {
 
 TEST(XBinReader, KeepsItsSauce) {
   const std::string file = xbinHeader(1, 1, 0) + "a\x07" + test::sauceFor(6, 0, 1);
-  const ArtImage image = readArtText(file, ArtFormat::xbin);
+  const ArtFile image = readArtText(file, ArtFormat::xbin);
   ASSERT_TRUE(image.sauce);
   EXPECT_EQ(image.sauce->dataType, 6);
   EXPECT_EQ(image.cells, (std::vector<ArtCell>{{'a', 7}}));

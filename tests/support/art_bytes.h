@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "art/art_reader.h"
+#include "art/formats/format_table.h"
 
 namespace quarnel::test {
 
@@ -14,12 +14,12 @@ inline std::span<const std::uint8_t> artBytes(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-inline ArtImage readArtText(std::string_view file, ArtFormat format, const ReadOptions& options = {}) {
+inline ArtFile readArtText(std::string_view file, ArtFormat format, const ReadOptions& options = {}) {
   return readArt(artBytes(file), format, options);
 }
 
 // The glyphs of one row, as text.
-inline std::string rowGlyphs(const ArtImage& image, int row) {
+inline std::string rowGlyphs(const ArtFile& image, int row) {
   std::string glyphs;
   for (int column = 0; column < image.width; ++column) glyphs += static_cast<char>(image.at(row, column).glyph);
   return glyphs;

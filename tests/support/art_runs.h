@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "art/ansi_writer.h"
-#include "art/art_window.h"
+#include "art/formats/write_ansi.h"
+#include "art/picture/window.h"
 #include "support/run_process.h"
 
 namespace quarnel::testing {

@@ -1,0 +1,35 @@
+// Running one subcommand over many files: each file read, converted and
+// written on its own, its warnings and failure reported, the rest going on.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "art/command/input_file.h"
+
+namespace quarnel {
+
+// What a conversion makes of one file.
+struct FileProduct {
+  std::string output;  // a path, or "-" for standard output
+  std::string bytes;
+  std::vector<std::string> warnings;  // one line each, without the file's name
+};
+using FileJob = std::function<FileProduct(const InputFile& input)>;
+
+struct BatchOptions {
+  bool strict = false;  // a warning fails the file: nothing is written for it
+};
+
+// The exit status of a batch in which a file failed.
+inline constexpr int kSomeFilesFailed = 1;
+
+// Converts every file in turn and writes each product, the files in groups
+// that are put in place together (a failure still fails only its own file).
+// Warnings and failures go to standard error as "quarnel-art: FILE: reason",
+// with a progress line there while a long batch runs at a terminal. Returns 0 when every file was
+// done, kSomeFilesFailed otherwise.
+int runBatch(const std::vector<std::string>& files, const BatchOptions& options, const FileJob& job);
+
+}  // namespace quarnel

@@ -1,0 +1,57 @@
+// Standard error is written unbuffered, a whole line at a time, so that the
+// lines of a batch never interleave with the progress line's redraws.
+#include "art/command/batch_report.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace quarnel {
+namespace {
+
+// Redraws closer together than this would only cost time.
+constexpr std::chrono::milliseconds kProgressInterval{100};
+constexpr const char* kClearLine = "\r\x1b[K";
+
+}  // namespace
+
+BatchReport::BatchReport(std::size_t fileCount, bool toTerminal)
+    : fileCount_(fileCount), progress_(toTerminal && fileCount >= kLongBatch) {}
+
+BatchReport::~BatchReport() { clearProgress(); }
+
+void BatchReport::line(const std::string& file, const std::string& text) {
+  clearProgress();
+  write("quarnel-art: " + file + ": " + text + "\n");
+}
+
+void BatchReport::fileDone() {
+  ++done_;
+  if (!progress_) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (done_ < fileCount_ && progressShown_ && now - lastShown_ < kProgressInterval) return;
+  lastShown_ = now;
+  write(std::string(kClearLine) + "quarnel-art: " + std::to_string(done_) + " of " + std::to_string(fileCount_) +
+        " files");
+  progressShown_ = true;
+}
+
+void BatchReport::clearProgress() {
+  if (!progressShown_) return;
+  write(kClearLine);
+  progressShown_ = false;
+}
+
+void BatchReport::write(const std::string& text) {
+  const char* at = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    const ssize_t count = ::write(STDERR_FILENO, at, left);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return;  // nowhere left to say anything
+    at += count;
+    left -= static_cast<std::size_t>(count);
+  }
+}
+
+}  // namespace quarnel

@@ -1,0 +1,30 @@
+// An art file as the subcommands take it in: read in its format, the
+// 80 x 25 window cut from it, and everything the window loses.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "art/formats/art_file.h"
+#include "art/picture/window.h"
+#include "art/command/input_file.h"
+
+namespace quarnel {
+
+struct SourceOptions {
+  std::optional<ArtFormat> format;  // else found from the file and its name
+  ReadOptions read;
+  WindowOptions window;
+};
+
+struct WindowedArt {
+  ArtFile image;
+  WindowCells cells{};
+  std::vector<std::string> warnings;  // the reader's, then the window's
+};
+
+// Raises ArtError for a file no picture comes from.
+WindowedArt readWindow(const InputFile& input, const SourceOptions& options);
+
+}  // namespace quarnel

@@ -1,0 +1,25 @@
+// An art file as a reader leaves it: the picture, the format it was read
+// as, and the file's SAUCE record.
+#pragma once
+
+#include <optional>
+
+#include "art/formats/sauce.h"
+#include "art/picture/art_image.h"
+
+namespace quarnel {
+
+enum class ArtFormat { ansi, bin, xbin, bsv, adf, idf, pcboard, tundra };
+
+struct ArtFile : ArtImage {
+  ArtFormat format = ArtFormat::ansi;
+  std::optional<Sauce> sauce;
+};
+
+// Reading options from the command line.
+struct ReadOptions {
+  std::optional<int> width;  // overrides the width a file gives or implies
+  bool tabStops = false;     // ANSI: TAB moves to the next multiple of 8
+};
+
+}  // namespace quarnel

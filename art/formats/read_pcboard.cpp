@@ -1,0 +1,61 @@
+// PCBoard: text with @X colour codes (background, then foreground, one hex
+// digit each) and @CLS@ to clear the screen; line ends and the end-of-file
+// byte as in ANSI art.
+#include <string_view>
+
+#include "art/formats/readers.h"
+#include "art/picture/text_canvas.h"
+
+namespace quarnel {
+namespace {
+
+int hexDigit(std::uint8_t byte) {
+  if (byte >= '0' && byte <= '9') return byte - '0';
+  if (byte >= 'A' && byte <= 'F') return byte - 'A' + 10;
+  if (byte >= 'a' && byte <= 'f') return byte - 'a' + 10;
+  return -1;
+}
+
+bool startsWith(std::span<const std::uint8_t> text, std::size_t at, std::string_view code) {
+  if (text.size() - at < code.size()) return false;
+  for (std::size_t i = 0; i < code.size(); ++i)
+    if (text[at + i] != static_cast<std::uint8_t>(code[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+ArtFile readPcboard(std::span<const std::uint8_t> file, const ReadOptions& options) {
+  const SauceSplit split = splitSauce(file);
+  const auto text = split.content;
+  TextCanvas canvas(textWidth(split.sauce, options));
+  std::uint8_t attribute = 0x07;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const std::uint8_t byte = text[at];
+    if (byte == kEndOfFileByte) break;
+    if (byte == '\n') {
+      canvas.newLine();
+    } else if (byte == '\r') {
+      continue;
+    } else if (byte == '\t' && options.tabStops) {
+      canvas.moveTo(canvas.row(), (canvas.column() / 8 + 1) * 8);
+    } else if (byte == '@' && startsWith(text, at, "@X") && at + 3 < text.size() && hexDigit(text[at + 2]) >= 0 &&
+               hexDigit(text[at + 3]) >= 0) {
+      attribute = static_cast<std::uint8_t>(hexDigit(text[at + 2]) << 4 | hexDigit(text[at + 3]));
+      at += 3;
+    } else if (byte == '@' && startsWith(text, at, "@CLS@")) {
+      canvas.clear();
+      at += 4;
+    } else {
+      canvas.put(byte, attribute);
+    }
+  }
+  ArtFile image;
+  canvas.moveInto(image);
+  image.format = ArtFormat::pcboard;
+  image.sauce = split.sauce;
+  image.iceColours = split.sauce && split.sauce->iceColours();
+  return image;
+}
+
+}  // namespace quarnel

@@ -1,0 +1,23 @@
+// The VGA font is known by its fingerprint (FNV-1a, 64 bits, of its 4,096
+// bytes), taken from the field's renderer's drawing of all 256 glyphs.
+#include "art/formats/standard_font.h"
+
+namespace quarnel {
+namespace {
+
+constexpr std::uint64_t kVgaFontFingerprint = 0xfeebf5ab10e9d6f0;
+constexpr int kVgaFontHeight = 16;
+
+std::uint64_t fingerprint(std::span<const std::uint8_t> bytes) {
+  std::uint64_t hash = 0xcbf29ce484222325;
+  for (const std::uint8_t byte : bytes) hash = (hash ^ byte) * 0x100000001b3;
+  return hash;
+}
+
+}  // namespace
+
+bool isStandardFont(std::span<const std::uint8_t> font, int height) {
+  return height == kVgaFontHeight && font.size() == 256u * kVgaFontHeight && fingerprint(font) == kVgaFontFingerprint;
+}
+
+}  // namespace quarnel

@@ -1,0 +1,92 @@
+// The ANSI writer: glyphs as they are, colour changes as SGR sequences.
+#include "art/formats/write_ansi.h"
+
+#include <array>
+
+#include "screen/cp437.h"
+
+namespace quarnel {
+namespace {
+
+struct StandIn {
+  std::uint8_t glyph;
+  std::uint8_t standIn;
+};
+// Each glyph is replaced by the one that looks most like it.
+constexpr std::array<StandIn, 4> kStandIns{{
+    {10, 8},   // inverse circle: inverse bullet
+    {13, 14},  // eighth note: beamed notes
+    {26, 16},  // right arrow: right-pointing triangle
+    {27, 17},  // left arrow: left-pointing triangle
+}};
+
+constexpr std::uint8_t kResetAttribute = 0x07;
+constexpr std::uint8_t kBright = 0x08;
+constexpr std::uint8_t kBlink = 0x80;
+// The ANSI colour number of each PC colour (and, as the order is its own
+// inverse, the PC colour of each ANSI number).
+constexpr std::array<int, 8> kAnsiColour{0, 4, 2, 6, 1, 5, 3, 7};
+
+// The SGR sequence that takes the reader from attribute `from` to `to`.
+// Bold and blink have no "off" that every reader knows, so losing either
+// starts again from a reset.
+std::string colourChange(std::uint8_t from, std::uint8_t to) {
+  std::string codes;
+  auto add = [&codes](int code) {
+    if (!codes.empty()) codes += ';';
+    codes += std::to_string(code);
+  };
+  if (((from & kBright) && !(to & kBright)) || ((from & kBlink) && !(to & kBlink))) {
+    add(0);
+    from = kResetAttribute;
+  }
+  if ((to & kBright) && !(from & kBright)) add(1);
+  if ((to & kBlink) && !(from & kBlink)) add(5);
+  if ((to & 0x07) != (from & 0x07)) add(30 + kAnsiColour[to & 0x07]);
+  if ((to & 0x70) != (from & 0x70)) add(40 + kAnsiColour[(to >> 4) & 0x07]);
+  return "\x1b[" + codes + "m";
+}
+
+}  // namespace
+
+std::optional<std::uint8_t> ansiStandIn(std::uint8_t glyph) {
+  for (const StandIn& entry : kStandIns) {
+    if (entry.glyph == glyph) return entry.standIn;
+  }
+  return std::nullopt;
+}
+
+std::string ansiArt(const WindowCells& cells, std::vector<std::string>& warnings) {
+  std::array<int, kStandIns.size()> replaced{};
+  std::string out;
+  out.reserve(cells.size() * 2);
+  std::uint8_t attribute = kResetAttribute;
+  for (std::size_t at = 0; at < cells.size(); at += 2) {
+    std::uint8_t glyph = cells[at];
+    const std::uint8_t cellAttribute = cells[at + 1];
+    if (cellAttribute != attribute) {
+      out += colourChange(attribute, cellAttribute);
+      attribute = cellAttribute;
+    }
+    for (std::size_t i = 0; i < kStandIns.size(); ++i) {
+      if (kStandIns[i].glyph != glyph) continue;
+      glyph = kStandIns[i].standIn;
+      ++replaced[i];
+    }
+    out += static_cast<char>(glyph);
+  }
+  // Leaves a terminal that shows the file in its usual colours.
+  if (attribute != kResetAttribute) out += "\x1b[0m";
+
+  for (std::size_t i = 0; i < kStandIns.size(); ++i) {
+    if (replaced[i] == 0) continue;
+    const StandIn& entry = kStandIns[i];
+    warnings.push_back("glyph " + std::to_string(entry.glyph) + " (" + std::string(cp437::glyphUtf8(entry.glyph)) +
+                       ") cannot be carried by ANSI: written as glyph " + std::to_string(entry.standIn) + " (" +
+                       std::string(cp437::glyphUtf8(entry.standIn)) + ") in " + std::to_string(replaced[i]) +
+                       (replaced[i] == 1 ? " cell" : " cells"));
+  }
+  return out;
+}
+
+}  // namespace quarnel

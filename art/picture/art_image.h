@@ -1,0 +1,54 @@
+// A picture as an art file holds it: a grid of cells of the art's own size,
+// and notes on whatever the grid could not keep.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace quarnel {
+
+// One character cell: a code page 437 glyph and a PC attribute byte
+// (bits 0-3 foreground, 4-6 background, 7 blink or, in iCE colours, a bright
+// background).
+struct ArtCell {
+  std::uint8_t glyph = ' ';
+  std::uint8_t attribute = 0x07;
+  friend bool operator==(const ArtCell&, const ArtCell&) = default;
+};
+
+// The largest pictures any reader accepts: beyond these a file is damaged or
+// hostile, not art. A file of kMaxArtFileBytes of plain glyphs still fits.
+inline constexpr std::size_t kMaxArtFileBytes = std::size_t{16} << 20;
+inline constexpr int kMaxArtWidth = 4096;
+inline constexpr std::int64_t kMaxArtCells = std::int64_t{1} << 24;
+
+struct ArtImage {
+  int width = 80;
+  int height = 0;
+  std::vector<ArtCell> cells;  // width x height, row after row
+  bool iceColours = false;     // bit 7 is a bright background, not blink
+  // One line each for what the grid differs from the file in (a custom
+  // palette or font, colours taken to the nearest, sequences skipped).
+  std::vector<std::string> warnings;
+
+  // A cell outside the grid reads as a blank in light grey on black.
+  ArtCell at(int row, int column) const {
+    if (row < 0 || column < 0 || row >= height || column >= width) return ArtCell{};
+    return cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(column)];
+  }
+};
+
+// Bad input: the message says what is wrong with the file, without its name.
+class ArtError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Raises ArtError unless a grid of `width` x `height` cells is within the
+// limits above.
+void checkArtDimensions(std::int64_t width, std::int64_t height);
+
+}  // namespace quarnel

@@ -1,0 +1,89 @@
+// Cutting the 80 x 25 window out of a picture, and the screen image file
+// that holds it.
+#include "art/picture/window.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <utility>
+
+namespace quarnel {
+namespace {
+
+// "rows 26-59 of 59" and the like, 1-based as a user counts them.
+std::string spanOf(int first, int last) {
+  return first == last ? std::to_string(first + 1) : std::to_string(first + 1) + "-" + std::to_string(last + 1);
+}
+
+// What of [0, size) lies outside [start, start + shown), as a phrase; empty
+// when nothing does.
+std::string leftOut(int size, int start, int shown, const char* unit) {
+  std::string parts;
+  auto add = [&](int first, int end) {
+    if (first >= end) return;
+    if (!parts.empty()) parts += " and ";
+    parts += spanOf(first, end - 1);
+  };
+  add(0, std::clamp(start, 0, size));
+  add(std::clamp(start + shown, 0, size), size);
+  if (parts.empty()) return parts;
+  return std::string(unit) + " " + parts + " of " + std::to_string(size) + " lie outside the window";
+}
+
+}  // namespace
+
+WindowCells cutWindow(const ArtImage& image, const WindowOptions& options, std::vector<std::string>& warnings) {
+  const WindowPlace place = options.place;
+  WindowCells cells{};
+  const ArtCell blank{};
+  for (std::size_t at = 0; at < cells.size(); at += 2) {
+    cells[at] = blank.glyph;
+    cells[at + 1] = blank.attribute;
+  }
+  // The part of each row that lies on the picture is copied whole: a cell
+  // is its glyph byte and its attribute byte, as in the window.
+  static_assert(sizeof(ArtCell) == 2 && offsetof(ArtCell, glyph) == 0 && offsetof(ArtCell, attribute) == 1);
+  const int firstColumn = std::clamp(-place.column, 0, kWindowColumns);
+  const int endColumn = std::clamp(image.width - place.column, firstColumn, kWindowColumns);
+  for (int row = 0; row < kWindowRows; ++row) {
+    const int sourceRow = place.row + row;
+    if (sourceRow < 0 || sourceRow >= image.height || firstColumn == endColumn) continue;
+    const ArtCell* from = image.cells.data() +
+                          static_cast<std::size_t>(sourceRow) * static_cast<std::size_t>(image.width) +
+                          static_cast<std::size_t>(place.column + firstColumn);
+    std::memcpy(cells.data() + static_cast<std::size_t>((row * kWindowColumns + firstColumn) * 2), from,
+                static_cast<std::size_t>(endColumn - firstColumn) * sizeof(ArtCell));
+  }
+  int nulCells = 0;
+  int blinkingCells = 0;
+  for (std::size_t at = 0; at < cells.size(); at += 2) {
+    nulCells += cells[at] == 0 ? 1 : 0;
+    blinkingCells += cells[at + 1] >> 7;
+  }
+  if (options.nulAsBlank) {
+    for (std::size_t at = 0; at < cells.size(); at += 2)
+      if (cells[at] == 0) cells[at] = ' ';
+    nulCells = 0;
+  }
+  if (!image.iceColours) blinkingCells = 0;
+
+  for (std::string line : {leftOut(image.height, place.row, kWindowRows, "rows"),
+                           leftOut(image.width, place.column, kWindowColumns, "columns")})
+    if (!line.empty()) warnings.push_back(std::move(line));
+  if (blinkingCells > 0)
+    warnings.push_back(std::to_string(blinkingCells) +
+                       (blinkingCells == 1 ? " cell has" : " cells have") +
+                       " a bright background in iCE colours, which blinks in the image");
+  if (nulCells > 0)
+    warnings.push_back(std::to_string(nulCells) + (nulCells == 1 ? " cell holds" : " cells hold") +
+                       " glyph 0, a text element on a board (--nul-as-blank makes them blanks)");
+  return cells;
+}
+
+std::string screenImageFile(const WindowCells& cells) {
+  std::string file = {'\xFD', '\x00', '\xB8', '\x00', '\x00', '\xA0', '\x0F'};
+  file.append(cells.begin(), cells.end());
+  return file;
+}
+
+}  // namespace quarnel

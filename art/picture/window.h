@@ -1,0 +1,37 @@
+// The 80 x 25 window of a picture that becomes a screen image.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "art/picture/art_image.h"
+
+namespace quarnel {
+
+inline constexpr int kWindowColumns = 80;
+inline constexpr int kWindowRows = 25;
+using WindowCells = std::array<std::uint8_t, kWindowColumns * kWindowRows * 2>;  // glyph, attribute, ...
+
+struct WindowPlace {
+  int row = 0;
+  int column = 0;
+};
+
+struct WindowOptions {
+  WindowPlace place;
+  bool nulAsBlank = false;  // glyph 0 becomes a blank (it is a text element on a board)
+};
+
+// The window's cells, glyph then attribute, row after row; cells outside the
+// art are blanks in light grey on black. Adds a warning line to `warnings`
+// for each way the window differs from the art: rows or columns left out,
+// iCE bright backgrounds that will blink, cells holding glyph 0.
+WindowCells cutWindow(const ArtImage& image, const WindowOptions& options, std::vector<std::string>& warnings);
+
+// A screen image file of the window: header 0xFD, segment 0xB800, offset 0,
+// length 4,000, then the cells.
+std::string screenImageFile(const WindowCells& cells);
+
+}  // namespace quarnel
