@@ -8,6 +8,7 @@
 
 #include "board/board_file.h"
 #include "screen/text_screen.h"
+#include "support/program_copy.h"
 #include "support/run_process.h"
 #include "support/screen_files.h"
 #include "support/temp_dir.h"
@@ -95,10 +96,20 @@ TEST_F(ScriptedProgram, MissingIntroAndNoImages) {
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(result.output, std::filesystem::canonical(dir_.path()).string() +
                                "\r\n\r\nFile not found in module QUARNEL  at address 0000:0106\r\n");
+  // Installed, or run from its build folder, the program has an intro of
+  // its own; a copy elsewhere has none.
   std::filesystem::remove(dir_ / "INTRO.SCR");
-  result = run("x");
+  result = testing::runProcess(testing::copyOutsideBuild(QUARNEL_BINARY), {}, "x", dir_.path());
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(result.output, "\r\nFile not found in module QUARNEL  at address 0000:0103\r\n");
+}
+
+TEST_F(ScriptedProgram, RunFromItsBuildFolderItShowsTheShippedIntro) {
+  std::filesystem::remove(dir_ / "INTRO.SCR");
+  const auto result = run("xcave\nThe Cave\n");
+  EXPECT_EQ(result.exitStatus, 0) << result.output;
+  EXPECT_EQ(TempDir::read(dir_ / "cave.brd"),
+            boardFileImage(testing::screenOfImageFile(dir_ / "cave.bsv").bytes(), "The Cave", false));
 }
 
 TEST_F(ScriptedProgram, ADirectoryOfTheBoardFilesNameIsRefused) {

@@ -13,6 +13,7 @@
 #include "board/board_file.h"
 #include "screen/cp437.h"
 #include "screen/text_screen.h"
+#include "support/program_copy.h"
 #include "support/pty_terminal.h"
 #include "support/screen_files.h"
 #include "support/temp_dir.h"
@@ -145,10 +146,11 @@ TEST_F(TerminalProgram, AMissingImageIsReportedBelowTheTypedName) {
 }
 
 // Started the way a shell starts it, after the shell has written a line.
-std::unique_ptr<PtyTerminal> startAfterShellText(const TempDir& dir, int rows = 25, int columns = 80) {
+std::unique_ptr<PtyTerminal> startAfterShellText(const TempDir& dir, int rows = 25, int columns = 80,
+                                                 const std::string& program = QUARNEL_BINARY) {
   PtyOptions options;
   options.program = "/bin/sh";
-  options.args = {"-c", "printf 'shell text before the run\\r\\n'; exec \"$0\"", QUARNEL_BINARY};
+  options.args = {"-c", "printf 'shell text before the run\\r\\n'; exec \"$0\"", program};
   options.workingDir = dir.path();
   options.env = {{"COLORTERM", "truecolor"}};
   options.rows = rows;
@@ -246,8 +248,10 @@ TEST_F(TerminalProgram, CtrlCOnATooSmallTerminalEndsAsAnInterrupt) {
 }
 
 TEST_F(TerminalProgram, AReportMadeWhileTheTerminalIsSmallIsSeenAfterTheEnd) {
+  // A program with no intro of its own to fall back on: not installed, not
+  // in its build folder.
   std::filesystem::remove(dir_ / "INTRO.SCR");
-  auto term = startAfterShellText(dir_, 24, 80);
+  auto term = startAfterShellText(dir_, 24, 80, testing::copyOutsideBuild(QUARNEL_BINARY));
   ASSERT_TRUE(term->waitForText("at least 80 x 25")) << term->screenText();
   // The return prompt cannot be seen, so only Ctrl-C ends it; one typed
   // during the prompt's short pause is dropped, so it is typed until it counts.
@@ -348,7 +352,9 @@ TEST_F(TerminalProgram, EachErrorAUserCanCause) {
     if (name == "directory of the board file's name") std::filesystem::create_directory(dir / "cave.brd");
 
     PtyOptions options;
-    options.program = QUARNEL_BINARY;
+    // Without an intro in the folder, the build's own program shows the
+    // shipped one; a copy elsewhere has none to show.
+    options.program = name == "missing intro" ? testing::copyOutsideBuild(QUARNEL_BINARY) : QUARNEL_BINARY;
     options.workingDir = dir.path();
     PtyTerminal term(options);
     if (name != "missing intro") {
