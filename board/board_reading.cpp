@@ -14,7 +14,8 @@ constexpr std::size_t kSizeWordLength = 2;
 constexpr std::size_t kNameBlockOffset = kSizeWordLength;
 constexpr std::size_t kTileDataOffset = kNameBlockOffset + kNameBlockLength;
 
-std::string at(std::size_t offset) { return "at offset " + std::to_string(offset); }
+std::string offsetOf(std::size_t offset) { return "offset " + std::to_string(offset); }
+std::string at(std::size_t offset) { return "at " + offsetOf(offset); }
 
 std::span<const std::uint8_t> bytesOf(const ByteString& text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -48,7 +49,7 @@ void readName(std::span<const std::uint8_t> block, BoardReading& board) {
 
 void readTiles(std::span<const std::uint8_t> data, BoardReading& board) {
   if (data.size() % kTileRunLength != 0)
-    throw BoardFileError("the tile data from " + at(kTileDataOffset) + " is " + std::to_string(data.size()) +
+    throw BoardFileError("the tile data from " + offsetOf(kTileDataOffset) + " is " + std::to_string(data.size()) +
                          " bytes by the size word, not a whole number of 3-byte runs");
   int filled = 0;
   bool everyTileAlone = true;
@@ -65,12 +66,12 @@ void readTiles(std::span<const std::uint8_t> data, BoardReading& board) {
     ++board.runs;
   }
   if (filled < kTileCount)
-    throw BoardFileError("the runs from " + at(kTileDataOffset) + " to " + at(kTileDataOffset + data.size()) +
+    throw BoardFileError("the runs from " + offsetOf(kTileDataOffset) + " to " + offsetOf(kTileDataOffset + data.size()) +
                          " add up to " + std::to_string(filled) + " tiles, not the board's 1500");
   board.compressed = !everyTileAlone;
   const ByteString recoded = codeTiles(board.tiles, !board.compressed);
   if (recoded != ByteString(reinterpret_cast<const char*>(data.data()), data.size()))
-    board.warnings.push_back("the runs from " + at(kTileDataOffset) +
+    board.warnings.push_back("the runs from " + offsetOf(kTileDataOffset) +
                              " are cut otherwise than quarnel cuts them; a board made again holds the same tiles "
                              "in other runs");
 }
