@@ -24,11 +24,12 @@ ArtFile readBoard(std::span<const std::uint8_t> file) {
   image.warnings = image.board->warnings;
   if (picture.standIns > 0)
     image.warnings.push_back(std::to_string(picture.standIns) +
-                             (picture.standIns == 1 ? " tile is one no cell makes; it is" : " tiles are ones no cell makes; they are") +
+                             (picture.standIns == 1 ? " tile is one no cell makes; it is"
+                                                    : " tiles are ones no cell makes; they are") +
                              " drawn as a red '?', which makes a text element");
   if (picture.smileyTileDiffers)
-    image.warnings.push_back("the smiley cell's tile is not the smiley tile (element 4, colour 0x1F), which every "
-                             "board made from a picture has there; the smiling face is drawn");
+    image.warnings.emplace_back("the smiley cell's tile is not the smiley tile (element 4, colour 0x1F), which every "
+                                "board made from a picture has there; the smiling face is drawn");
   return image;
 }
 
