@@ -15,7 +15,7 @@ TIDY_PACKAGES  = cmake make clang clang-tidy libansilove-dev libcli11-dev
 FUZZ_SECONDS  ?= 120
 FUZZ_PARALLEL ?= 1
 FUZZ_TARGETS   = image_loader key_decoder line_editor file_name board \
-                 art_ansi art_bin art_xbin art_bsv art_adf art_idf art_pcboard art_tundra art_writer
+                 art_ansi art_bin art_xbin art_bsv art_adf art_idf art_pcboard art_tundra art_writer board_reader
 # Stop at the first fault; a leak in a test is a fault too.
 SANITIZE_ENV   = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

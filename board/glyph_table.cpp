@@ -4,15 +4,8 @@
 #include <array>
 
 namespace quarnel {
-namespace {
 
-struct GlyphRow {
-  std::uint8_t glyph;
-  std::uint8_t element;
-  GlyphRule rule;
-};
-
-constexpr std::array<GlyphRow, 29> kGlyphTable{{
+constexpr std::array<GlyphRow, kGlyphTableRows> kGlyphTable{{
     {kSmileyGlyph, 4, GlyphRule::plain},             // black smiling face
     {32, 0, GlyphRule::textOnColouredBackground},    // space
     {132, 5, GlyphRule::plain},                      // a with diaeresis
@@ -43,6 +36,8 @@ constexpr std::array<GlyphRow, 29> kGlyphTable{{
     {186, 43, GlyphRule::plain},                     // double vertical line
     {233, 0, GlyphRule::plain},                      // capital theta
 }};
+
+namespace {
 
 // A glyph listed twice would leave only its later row in the lookup.
 constexpr bool everyGlyphOnce() {

@@ -29,6 +29,17 @@ struct GlyphClass {
   GlyphRule rule = GlyphRule::text;
 };
 
+// One row of the glyph table: the glyph code, its element and its rule.
+struct GlyphRow {
+  std::uint8_t glyph;
+  std::uint8_t element;
+  GlyphRule rule;
+};
+inline constexpr int kGlyphTableRows = 29;
+
+// The glyph table's rows in the order the scan tries them.
+extern const std::array<GlyphRow, kGlyphTableRows> kGlyphTable;
+
 // The glyph table's rows by glyph code, built from them at compile time.
 extern const std::array<GlyphClass, 256> kGlyphLookup;
 

@@ -4,7 +4,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
 #include <cctype>
+#include <cstdlib>
 #include <ctime>
 #include <iostream>
 
@@ -12,6 +15,9 @@
 #include "art/command/jobs.h"
 #include "art/formats/format_table.h"
 #include "art/command/batch_outputs.h"
+#include "art/command/check_job.h"
+#include "art/command/show.h"
+#include "art/command/watch.h"
 
 namespace quarnel {
 namespace {
@@ -39,7 +45,7 @@ struct ReadingOptions {
   }
 };
 
-const std::vector<std::string> kReadableFormats = {"ans", "bin", "xb", "bsv", "adf", "idf", "pcb", "tnd"};
+const std::vector<std::string> kReadableFormats = {"ans", "bin", "xb", "bsv", "adf", "idf", "pcb", "tnd", "brd"};
 
 void addFiles(CLI::App& command, std::vector<std::string>& files, const char* what) {
   command.add_option("files", files, what)->required()->type_name("FILE");
@@ -109,12 +115,19 @@ int runArtCommand(int argc, char** argv, const std::string& version) {
   });
   BatchOptions batch;
   app.add_flag("--strict", batch.strict, "make every warning an error: nothing is written for such a file");
+  // Import, board and check can run again each time an input is saved.
+  bool watch = false;
+  const char* watchHelp = "after the first run, run again each time an input is saved, until Ctrl-C";
+  auto watching = [&](const std::vector<std::string>& files, const std::function<int()>& run) {
+    return watch ? runWatching(files, run) : run();
+  };
 
   ReadingOptions importing;
   CLI::App* import = app.add_subcommand("import", "art files to 80 x 25 screen images (.bsv)");
   addFiles(*import, importing.files, "the art files");
   addOutput(*import, importing.output, ".bsv");
   addReading(*import, importing);
+  import->add_flag("--watch", watch, watchHelp);
 
   std::vector<std::string> images;
   std::string exportTo;
@@ -149,11 +162,27 @@ int runArtCommand(int argc, char** argv, const std::string& version) {
                          "write every tile as a run of its own (-nocompress works too)");
   addOutput(*boardCommand, boarding.output, ".brd");
   addReading(*boardCommand, boarding);
+  boardCommand->add_flag("--watch", watch, watchHelp);
 
   ReadingOptions informing;
   CLI::App* info = app.add_subcommand("info", "what art files hold, and what an import would lose");
   addFiles(*info, informing.files, "the art files");
   addReading(*info, informing);
+
+  ReadingOptions checking;
+  CLI::App* check = app.add_subcommand("check", "what the board made from art files would lose, before it is made");
+  addFiles(*check, checking.files, "the art files");
+  check->add_option("-o,--output", checking.output,
+                    "a PNG picture of the window with every cell the board loses marked: a file or a folder");
+  addReading(*check, checking);
+  check->add_flag("--watch", watch, watchHelp);
+
+  ReadingOptions showing;
+  ShowSettings show;
+  CLI::App* showCommand = app.add_subcommand("show", "art files and boards printed on the terminal in their colours");
+  addFiles(*showCommand, showing.files, "the art files or boards");
+  addReading(*showCommand, showing);
+  showCommand->add_flag("--whole", show.whole, "the whole art, not the 80 x 25 window");
 
   OutputOption output;
   try {
@@ -162,6 +191,11 @@ int runArtCommand(int argc, char** argv, const std::string& version) {
     if (exportCommand->parsed()) output = checkedOutput(images, exportOutput);
     if (render->parsed()) output = checkedOutput(rendering.files, rendering.output);
     if (boardCommand->parsed()) output = checkedOutput(boarding.files, boarding.output);
+    if (check->parsed()) {
+      if (checking.output == kStandardOutput)
+        throw CLI::ValidationError("-o", "check writes its report on standard output; name a file or a folder");
+      output = checkedOutput(checking.files, checking.output);
+    }
   } catch (const CLI::ParseError& failure) {
     const int status = app.exit(failure, std::cout, std::cerr);
     return status == 0 ? 0 : kUsageError;
@@ -169,8 +203,9 @@ int runArtCommand(int argc, char** argv, const std::string& version) {
 
   if (import->parsed()) {
     const SourceOptions source = importing.source();
-    return runBatch(importing.files, batch,
-                    [&](const InputFile& input) { return importJob(input, source, output); });
+    return watching(importing.files, [&] {
+      return runBatch(importing.files, batch, [&](const InputFile& input) { return importJob(input, source, output); });
+    });
   }
   if (exportCommand->parsed()) {
     exporting.date = todaysDate();
@@ -185,8 +220,25 @@ int runArtCommand(int argc, char** argv, const std::string& version) {
   }
   if (boardCommand->parsed()) {
     const SourceOptions source = boarding.source();
-    return runBatch(boarding.files, batch,
-                    [&](const InputFile& input) { return boardJob(input, source, board, output); });
+    return watching(boarding.files, [&] {
+      return runBatch(boarding.files, batch,
+                      [&](const InputFile& input) { return boardJob(input, source, board, output); });
+    });
+  }
+  if (check->parsed()) {
+    const SourceOptions source = checking.source();
+    return watching(checking.files, [&] {
+      bool lost = false;
+      const int status = runBatch(checking.files, batch,
+                                  [&](const InputFile& input) { return checkJob(input, source, output, lost); });
+      return status != 0 || lost ? kSomeFilesFailed : 0;
+    });
+  }
+  if (showCommand->parsed()) {
+    const SourceOptions source = showing.source();
+    show.named = showing.files.size() > 1;
+    show.mode = showColourMode(::isatty(STDOUT_FILENO) == 1, std::getenv("COLORTERM"), std::getenv("TERM"));
+    return runBatch(showing.files, batch, [&](const InputFile& input) { return showJob(input, source, show); });
   }
   const SourceOptions source = informing.source();
   return runBatch(informing.files, batch, [&](const InputFile& input) { return infoJob(input, source); });

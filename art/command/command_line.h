@@ -1,5 +1,5 @@
-// The quarnel-art command line: subcommands import, export, render, board
-// and info, their options, and the exit status of the whole call.
+// The quarnel-art command line: subcommands import, export, render, board,
+// info, check and show, their options, and the exit status of the whole call.
 #pragma once
 
 #include <string>

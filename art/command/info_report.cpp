@@ -1,6 +1,7 @@
 // The info report: one block of indented lines for each file.
 #include "art/command/info_report.h"
 
+#include "art/command/board_info.h"
 #include "art/formats/format_table.h"
 #include "screen/cp437.h"
 
@@ -57,6 +58,7 @@ std::string infoText(const std::string& file, const ArtFile& image, const std::v
   } else {
     addField(out, "SAUCE", "none");
   }
+  if (image.board) out += boardInfoLines(*image.board);
   if (losses.empty()) {
     addField(out, "an import loses", "nothing");
   } else {

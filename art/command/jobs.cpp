@@ -20,7 +20,9 @@ FileProduct exportJob(const InputFile& input, ArtFormat format, const ExportOpti
                       const OutputOption& output) {
   // A screen image of any header is taken as the program's loader takes it;
   // what a board would make of its cells does not matter here.
-  const ArtImage image = readArt(input.bytes, ArtFormat::bsv, {});
+  // A board file is exported as the picture it reads back as.
+  const bool board = detectFormat(input.bytes, input.path) == ArtFormat::board;
+  const ArtImage image = readArt(input.bytes, board ? ArtFormat::board : ArtFormat::bsv, {});
   std::vector<std::string> boardOnly;
   const WindowCells cells = cutWindow(image, {}, boardOnly);
   FileProduct product;

@@ -6,14 +6,16 @@
 
 #include "art/formats/sauce.h"
 #include "art/picture/art_image.h"
+#include "board/board_reading.h"
 
 namespace quarnel {
 
-enum class ArtFormat { ansi, bin, xbin, bsv, adf, idf, pcboard, tundra };
+enum class ArtFormat { ansi, bin, xbin, bsv, adf, idf, pcboard, tundra, board };
 
 struct ArtFile : ArtImage {
   ArtFormat format = ArtFormat::ansi;
   std::optional<Sauce> sauce;
+  std::optional<BoardReading> board;  // what a board file holds, for a board
 };
 
 // Reading options from the command line.

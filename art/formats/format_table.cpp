@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "art/formats/readers.h"
+#include "board/board_reading.h"
 #include "files/screen_image.h"
 
 namespace quarnel {
@@ -18,7 +19,7 @@ struct FormatNames {
   std::string_view name;  // the one formatName() gives, and --format takes
   std::string_view alias;
 };
-constexpr std::array<FormatNames, 8> kFormatNames{{
+constexpr std::array<FormatNames, 9> kFormatNames{{
     {ArtFormat::ansi, "ans", "ansi"},
     {ArtFormat::bin, "bin", "binary"},
     {ArtFormat::xbin, "xb", "xbin"},
@@ -27,10 +28,11 @@ constexpr std::array<FormatNames, 8> kFormatNames{{
     {ArtFormat::idf, "idf", "icedraw"},
     {ArtFormat::pcboard, "pcb", "pcboard"},
     {ArtFormat::tundra, "tnd", "tundra"},
+    {ArtFormat::board, "brd", "board"},
 }};
 
 // Extensions that name a format; any other name is read as ANSI.
-constexpr std::array<std::pair<std::string_view, ArtFormat>, 12> kExtensions{{
+constexpr std::array<std::pair<std::string_view, ArtFormat>, 13> kExtensions{{
     {"ans", ArtFormat::ansi},
     {"asc", ArtFormat::ansi},
     {"txt", ArtFormat::ansi},
@@ -43,6 +45,7 @@ constexpr std::array<std::pair<std::string_view, ArtFormat>, 12> kExtensions{{
     {"idf", ArtFormat::idf},
     {"pcb", ArtFormat::pcboard},
     {"tnd", ArtFormat::tundra},
+    {"brd", ArtFormat::board},
 }};
 
 std::string lowerCase(std::string_view text) {
@@ -65,6 +68,13 @@ bool looksLikeScreenImage(std::span<const std::uint8_t> file) {
   return file.size() == static_cast<std::size_t>(kScreenImageHeaderBytes) + length;
 }
 
+// A board file has no signature; its size word, the bytes after it, and a
+// name length a board may have tell it.
+bool looksLikeBoard(std::span<const std::uint8_t> file) {
+  if (file.size() < kSmallestBoardFile || file.size() > kLargestBoardFile) return false;
+  return static_cast<std::size_t>(file[0] | (file[1] << 8)) == file.size() - 2 && file[2] <= kBoardNameMaxLength;
+}
+
 }  // namespace
 
 ArtFormat detectFormat(std::span<const std::uint8_t> file, std::string_view fileName) {
@@ -73,6 +83,7 @@ ArtFormat detectFormat(std::span<const std::uint8_t> file, std::string_view file
   if (startsWith(file, "\x18TUNDRA24"sv)) return ArtFormat::tundra;
   if (startsWith(file, "\x04" "1.4"sv) || startsWith(file, "\x04" "1.3"sv)) return ArtFormat::idf;
   if (looksLikeScreenImage(file)) return ArtFormat::bsv;
+  if (looksLikeBoard(file)) return ArtFormat::board;
 
   const std::size_t slash = fileName.find_last_of('/');
   const std::string_view base = slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
@@ -124,6 +135,7 @@ ArtFile readArt(std::span<const std::uint8_t> file, ArtFormat format, const Read
     case ArtFormat::idf: return readIdf(file, options);
     case ArtFormat::pcboard: return readPcboard(file, options);
     case ArtFormat::tundra: return readTundra(file, options);
+    case ArtFormat::board: return readBoard(file);
   }
   throw ArtError("unknown format");
 }

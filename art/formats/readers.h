@@ -19,6 +19,7 @@ ArtFile readAdf(std::span<const std::uint8_t> file, const ReadOptions& options);
 ArtFile readIdf(std::span<const std::uint8_t> file, const ReadOptions& options);
 ArtFile readPcboard(std::span<const std::uint8_t> file, const ReadOptions& options);
 ArtFile readTundra(std::span<const std::uint8_t> file, const ReadOptions& options);
+ArtFile readBoard(std::span<const std::uint8_t> file);
 
 // Glyph and attribute pairs row after row into `image`, as wide as
 // `width`; a part row at the end is filled with blanks.

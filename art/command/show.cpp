@@ -1,0 +1,52 @@
+// The picture as terminal text, row by row.
+#include "art/command/show.h"
+
+#include "screen/cp437.h"
+
+namespace quarnel {
+
+std::string terminalPicture(const ArtImage& image, ColourMode mode) {
+  std::string text;
+  for (int row = 0; row < image.height; ++row) {
+    int shown = -1;
+    for (int column = 0; column < image.width; ++column) {
+      const ArtCell cell = image.at(row, column);
+      if (cell.attribute != shown) {
+        const std::string change = shown < 0 ? sgrParameters(cell.attribute, mode)
+                                             : sgrChangeParameters(static_cast<std::uint8_t>(shown), cell.attribute, mode);
+        if (!change.empty()) text += "\x1b[" + change + "m";
+        shown = cell.attribute;
+      }
+      text += cp437::glyphUtf8(cell.glyph);
+    }
+    text += "\x1b[0m\n";
+  }
+  return text;
+}
+
+ColourMode showColourMode(bool toTerminal, const char* colorterm, const char* term) {
+  if (toTerminal || (colorterm != nullptr && *colorterm != '\0')) return colourModeFor(colorterm, term);
+  return ColourMode::TrueColour;
+}
+
+FileProduct showJob(const InputFile& input, const SourceOptions& source, const ShowSettings& settings) {
+  WindowedArt art = readWindow(input, source);
+  FileProduct product{"-", {}, {}};
+  if (settings.named) product.bytes = input.path + ":\n";
+  if (settings.whole) {
+    product.warnings = art.image.warnings;
+    product.bytes += terminalPicture(art.image, settings.mode);
+  } else {
+    product.warnings = std::move(art.warnings);
+    ArtImage window;
+    window.width = kWindowColumns;
+    window.height = kWindowRows;
+    window.cells.resize(art.cells.size() / 2);
+    for (std::size_t cell = 0; cell < window.cells.size(); ++cell)
+      window.cells[cell] = {art.cells[2 * cell], art.cells[2 * cell + 1]};
+    product.bytes += terminalPicture(window, settings.mode);
+  }
+  return product;
+}
+
+}  // namespace quarnel
