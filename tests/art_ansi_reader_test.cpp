@@ -178,7 +178,11 @@ TEST(AnsiReader, WarningsSayWhatWasSkipped) {
 
 TEST(AnsiReader, LimitsHold) {
   EXPECT_THROW(readArtText("x", ArtFormat::ansi, {.width = 4097}), ArtError);
-  EXPECT_THROW(readArtText("ab" + sauceFor(1, 1, 5000), ArtFormat::ansi), ArtError);
+  // A SAUCE width beyond them is no real picture's: ignored, and said.
+  const ArtFile beyond = readArtText("ab" + sauceFor(1, 1, 5000), ArtFormat::ansi);
+  EXPECT_EQ(beyond.width, 80);
+  ASSERT_EQ(beyond.warnings.size(), 1u);
+  EXPECT_NE(beyond.warnings[0].find("width of 5000 columns"), std::string::npos);
   // A cursor sent far down may not make a picture beyond the limits.
   EXPECT_THROW(readArtText("\x1B[999999Bx", ArtFormat::ansi), ArtError);
   EXPECT_THROW(readArtText("\x1B[999999999999;1Hx", ArtFormat::ansi), ArtError);

@@ -23,6 +23,7 @@
 #include "art/formats/format_table.h"
 #include "art/picture/window.h"
 #include "art/picture/nearest_colour.h"
+#include "support/art_samples.h"
 #include "support/png_pixels.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
@@ -37,15 +38,8 @@ constexpr int kCellHeight = 16;
 constexpr int kWindowWidthPixels = kWindowColumns * kCellWidth;
 constexpr int kWindowHeightPixels = kWindowRows * kCellHeight;
 
-fs::path samplesFolder() {
-  if (const char* folder = std::getenv("QUARNEL_ART_SAMPLES"); folder != nullptr && *folder != '\0') return folder;
-  return fs::path(QUARNEL_SOURCE_DIR).parent_path() / "shared" / "art";
-}
-
-std::vector<std::uint8_t> readFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::samplesFolder;
+const auto readFile = testing::readFileBytes;
 
 // A picture as ansilove drew it. Pixels outside it read as black, as blank
 // cells draw.
@@ -125,6 +119,10 @@ std::string windowAgainstAnsilove(const fs::path& source, Colours colours) {
   binOptions.insert(binOptions.end(), ice.begin(), ice.end());
   std::vector<std::string> sourceOptions = {"-S"};
   sourceOptions.insert(sourceOptions.end(), ice.begin(), ice.end());
+  // A BIN without SAUCE is as wide as the reader judged it; ansilove is
+  // told that width, as a user views such a file.
+  if (image.format == ArtFormat::bin && !image.sauce)
+    sourceOptions.insert(sourceOptions.end(), {"-c", std::to_string(image.width)});
   const Picture ours = draw(binOptions, window, folder / "window.png");
   const Picture theirs = draw(sourceOptions, source, folder / "source.png");
   if (ours.pixels.width != kWindowWidthPixels || ours.pixels.height != kWindowHeightPixels) return "the window drew at another size";

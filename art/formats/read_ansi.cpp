@@ -6,6 +6,7 @@
 #include <string>
 
 #include "art/formats/readers.h"
+#include "art/formats/sauce_limits.h"
 #include "art/picture/nearest_colour.h"
 #include "art/picture/text_canvas.h"
 
@@ -411,6 +412,7 @@ ArtFile readAnsi(std::span<const std::uint8_t> file, const ReadOptions& options)
   ArtFile image = reader.finish();
   image.format = ArtFormat::ansi;
   image.sauce = split.sauce;
+  warnImpossibleSauce(image);
   return image;
 }
 

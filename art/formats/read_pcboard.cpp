@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "art/formats/readers.h"
+#include "art/formats/sauce_limits.h"
 #include "art/picture/text_canvas.h"
 
 namespace quarnel {
@@ -54,6 +55,7 @@ ArtFile readPcboard(std::span<const std::uint8_t> file, const ReadOptions& optio
   canvas.moveInto(image);
   image.format = ArtFormat::pcboard;
   image.sauce = split.sauce;
+  warnImpossibleSauce(image);
   image.iceColours = split.sauce && split.sauce->iceColours();
   return image;
 }
