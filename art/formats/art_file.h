@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "art/formats/sauce.h"
+#include "art/formats/text_encoding.h"
 #include "art/picture/art_image.h"
 
 namespace quarnel {
@@ -14,12 +15,14 @@ enum class ArtFormat { ansi, bin, xbin, bsv, adf, idf, pcboard, tundra };
 struct ArtFile : ArtImage {
   ArtFormat format = ArtFormat::ansi;
   std::optional<Sauce> sauce;
+  std::optional<TextEncoding> encoding;  // the text formats': how the bytes were read
 };
 
 // Reading options from the command line.
 struct ReadOptions {
   std::optional<int> width;  // overrides the width a file gives or implies
   bool tabStops = false;     // ANSI: TAB moves to the next multiple of 8
+  std::optional<TextEncoding> encoding;  // ANSI, PCBoard: else found from the bytes
 };
 
 }  // namespace quarnel
