@@ -172,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(Samples, ArtRenderer,
                          });
 
 // UN-ACID.XB brings its own palette and font, which a screen image cannot
-// carry: its picture cannot match, and the import says why.
+// carry: its picture cannot match, and the import says why: its colours are
+// taken to the nearest PC colours, or with --palette keep their numbers kept.
 TEST(ArtSamples, OwnPaletteAndFontAreReported) {
   const fs::path source = samplesFolder() / "UN-ACID.XB";
   if (!fs::exists(source)) GTEST_SKIP() << "no sample art at " << samplesFolder();
@@ -180,8 +181,12 @@ TEST(ArtSamples, OwnPaletteAndFontAreReported) {
   const ArtFile image = readArt(bytes, detectFormat(bytes, "UN-ACID.XB"), {});
   EXPECT_EQ(image.format, ArtFormat::xbin);
   EXPECT_EQ(image.warnings,
-            (std::vector<std::string>{"the file's own palette cannot be carried; the image shows the PC's 16 colours",
-                                      "the file's own font cannot be carried; the image shows the standard glyphs"}));
+            (std::vector<std::string>{"the file's own font cannot be carried; the image shows the standard glyphs",
+                                      "the file's own palette is taken to the nearest PC colours: 456 cells change "
+                                      "colour visibly (--palette keep keeps the colour numbers)"}));
+  EXPECT_EQ(readArt(bytes, ArtFormat::xbin, {.keepPalette = true}).warnings,
+            (std::vector<std::string>{"the file's own font cannot be carried; the image shows the standard glyphs",
+                                      "the file's own palette cannot be carried; the image shows the PC's 16 colours"}));
 }
 
 // The one picture in six formats holds the same cells in each (cells that

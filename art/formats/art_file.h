@@ -23,6 +23,7 @@ struct ReadOptions {
   std::optional<int> width;  // overrides the width a file gives or implies
   bool tabStops = false;     // ANSI: TAB moves to the next multiple of 8
   std::optional<TextEncoding> encoding;  // ANSI, PCBoard: else found from the bytes
+  bool keepPalette = false;  // a file's own palette: keep the colour numbers, not the colours
 };
 
 }  // namespace quarnel
