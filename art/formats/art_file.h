@@ -20,9 +20,9 @@ struct ArtFile : ArtImage {
 
 // Reading options from the command line.
 struct ReadOptions {
-  std::optional<int> width;  // overrides the width a file gives or implies
+  std::optional<int> width = std::nullopt;  // overrides the width a file gives or implies
   bool tabStops = false;     // ANSI: TAB moves to the next multiple of 8
-  std::optional<TextEncoding> encoding;  // ANSI, PCBoard: else found from the bytes
+  std::optional<TextEncoding> encoding = std::nullopt;  // ANSI, PCBoard: else found from the bytes
   bool keepPalette = false;  // a file's own palette: keep the colour numbers, not the colours
 };
 
