@@ -141,12 +141,15 @@ TEST(AnsiReader, Colours) {
       {"PabloDraw 24-bit background", "\x1B[0;0;0;170tX", 0x17},
       {"a colour a little off the palette is that colour", "\x1B[1;250;90;80tX", 0x0C},
       {"24-bit to the nearest", "\x1B[1;230;80;80tX", 0x0C, 1},
-      {"bright background without iCE is the dark one", "\x1B[0;85;85;255tX", 0x17, 1},
+      // (85, 85, 255) looks nearer dark magenta than dark blue (CIEDE2000).
+      {"bright background without iCE is a dark one", "\x1B[0;85;85;255tX", 0x57, 1},
       {"bright background in iCE", "\x1B[?33h\x1B[0;85;85;255tX", 0x97, 0, true},
       {"SGR 38;2", "\x1B[38;2;0;170;0mX", 0x02},
-      {"SGR 48;2 nearest", "\x1B[48;2;160;10;0mX", 0x47, 1},
+      {"SGR 48;2 nearest", "\x1B[48;2;200;40;0mX", 0x47, 1},
+      {"SGR 48;2 that looks the same", "\x1B[48;2;160;10;0mX", 0x47},
       {"SGR 38;5 low codes are ANSI colours", "\x1B[38;5;9mX", 0x0C},
-      {"SGR 38;5 cube to the nearest", "\x1B[38;5;196mX", 0x04, 1},
+      // Pure red looks nearer the PC's light red than its dark red.
+      {"SGR 38;5 cube to the nearest", "\x1B[38;5;196mX", 0x0C, 1},
       {"SGR 48;5 grey", "\x1B[48;5;244mX", 0x77, 1},
       {"unknown SGR code ignored", "\x1B[4;31mX", 0x04, 1},
       {"SAUCE iCE flag", "\x1B[5;44mX" + sauceFor(1, 1, 0, 1), 0x97, 0, true},
@@ -178,7 +181,11 @@ TEST(AnsiReader, WarningsSayWhatWasSkipped) {
 
 TEST(AnsiReader, LimitsHold) {
   EXPECT_THROW(readArtText("x", ArtFormat::ansi, {.width = 4097}), ArtError);
-  EXPECT_THROW(readArtText("ab" + sauceFor(1, 1, 5000), ArtFormat::ansi), ArtError);
+  // A SAUCE width beyond them is no real picture's: ignored, and said.
+  const ArtFile beyond = readArtText("ab" + sauceFor(1, 1, 5000), ArtFormat::ansi);
+  EXPECT_EQ(beyond.width, 80);
+  ASSERT_EQ(beyond.warnings.size(), 1u);
+  EXPECT_NE(beyond.warnings[0].find("width of 5000 columns"), std::string::npos);
   // A cursor sent far down may not make a picture beyond the limits.
   EXPECT_THROW(readArtText("\x1B[999999Bx", ArtFormat::ansi), ArtError);
   EXPECT_THROW(readArtText("\x1B[999999999999;1Hx", ArtFormat::ansi), ArtError);

@@ -67,7 +67,11 @@ TEST(IdfReader, CellsAndRuns) {
   const std::vector<ArtCell> want = {{'a', 1}, {'b', 2}, {'b', 2}, {'b', 2}, {'b', 2},
                                      {'b', 2}, {'c', 3}, {' ', 7}, {' ', 7}};
   EXPECT_EQ(image.cells, want);
-  EXPECT_EQ(readArtText(idfFile(0, 79, "", std::string(48, '\x3F')), ArtFormat::idf).warnings.size(), 2u);
+  // A palette all white shows the cells in the PC's white exactly: only
+  // the font is lost.
+  const ArtFile white = readArtText(idfFile(0, 79, "a\x01", std::string(48, '\x3F')), ArtFormat::idf);
+  EXPECT_EQ(white.warnings.size(), 1u);
+  EXPECT_EQ(white.at(0, 0), (ArtCell{'a', 0xFF}));
   EXPECT_EQ(readArtText(idfFile(0, 79, ""), ArtFormat::idf).height, 0);
 }
 

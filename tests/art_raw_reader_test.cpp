@@ -38,11 +38,12 @@ struct BinCase {
 TEST(BinReader, WidthFromSauceSizeOrOption) {
   const std::vector<BinCase> cases = {
       {"4,000 bytes are one screen", binCells(2000), {}, 80, 25, false, 0},
-      {"other sizes are 160 wide", binCells(160 * 3), {}, 160, 3, false, 0},
+      {"rows alike under neither width: 160, said", binCells(160 * 3), {}, 160, 3, false, 1},
+      {"only 80 columns fill whole rows", binCells(80 * 3), {}, 80, 3, false, 1},
       {"a part row is padded", binCells(160 * 3 + 5), {}, 160, 4, false, 1},
       {"SAUCE FileType x 2", binCells(40 * 7) + sauceFor(5, 20, 0), {}, 40, 7, false, 0},
       {"SAUCE iCE flag", binCells(80 * 2) + sauceFor(5, 40, 0, 1), {}, 80, 2, true, 0},
-      {"SAUCE of another kind is no width", binCells(160) + sauceFor(1, 1, 40), {}, 160, 1, false, 0},
+      {"SAUCE of another kind is no width", binCells(160) + sauceFor(1, 1, 40), {}, 160, 1, false, 1},
       {"option over SAUCE", binCells(40 * 7) + sauceFor(5, 20, 0), {.width = 70}, 70, 4, false, 0},
       {"option over size", binCells(2000), {.width = 100}, 100, 20, false, 0},
       {"empty", "", {}, 160, 0, false, 0},
@@ -159,7 +160,7 @@ TEST(FormatDetection, SignatureThenExtensionThenAnsi) {
       {"tnd", "abcd", "a.tnd", ArtFormat::tundra},
       {"bsv extension", "abcd", "a.bsv", ArtFormat::bsv},
       {"asc", "abcd", "a.asc", ArtFormat::ansi},
-      {"unknown extension", "abcd", "a.zzz", ArtFormat::ansi},
+      {"no extension", "abcd", "cave", ArtFormat::ansi},
       {"dot in folder only", "abcd", "dir.bin/file", ArtFormat::ansi},
       {"hidden file", "abcd", ".bin", ArtFormat::ansi},
   };
@@ -167,6 +168,17 @@ TEST(FormatDetection, SignatureThenExtensionThenAnsi) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(detectFormat(artBytes(c.file), c.fileName), c.format);
   }
+}
+
+// A name whose extension is no art format's (README.md) would read as a
+// picture of its text: refused, whatever the case, unless a signature says
+// what the file is.
+TEST(FormatDetection, UnknownExtensionIsRefused) {
+  for (const char* name : {"README.md", "a.zzz", "dir/notes.PDF"}) {
+    SCOPED_TRACE(name);
+    EXPECT_THROW(detectFormat(artBytes("abcd"), name), ArtError);
+  }
+  EXPECT_EQ(detectFormat(artBytes("XBIN\x1A"), "README.md"), ArtFormat::xbin);
 }
 
 TEST(FormatDetection, NamesBothWays) {

@@ -23,6 +23,7 @@
 #include "art/formats/format_table.h"
 #include "art/picture/window.h"
 #include "art/picture/nearest_colour.h"
+#include "support/art_samples.h"
 #include "support/png_pixels.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
@@ -37,15 +38,8 @@ constexpr int kCellHeight = 16;
 constexpr int kWindowWidthPixels = kWindowColumns * kCellWidth;
 constexpr int kWindowHeightPixels = kWindowRows * kCellHeight;
 
-fs::path samplesFolder() {
-  if (const char* folder = std::getenv("QUARNEL_ART_SAMPLES"); folder != nullptr && *folder != '\0') return folder;
-  return fs::path(QUARNEL_SOURCE_DIR).parent_path() / "shared" / "art";
-}
-
-std::vector<std::uint8_t> readFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::samplesFolder;
+const auto readFile = testing::readFileBytes;
 
 // A picture as ansilove drew it. Pixels outside it read as black, as blank
 // cells draw.
@@ -125,6 +119,10 @@ std::string windowAgainstAnsilove(const fs::path& source, Colours colours) {
   binOptions.insert(binOptions.end(), ice.begin(), ice.end());
   std::vector<std::string> sourceOptions = {"-S"};
   sourceOptions.insert(sourceOptions.end(), ice.begin(), ice.end());
+  // A BIN without SAUCE is as wide as the reader judged it; ansilove is
+  // told that width, as a user views such a file.
+  if (image.format == ArtFormat::bin && !image.sauce)
+    sourceOptions.insert(sourceOptions.end(), {"-c", std::to_string(image.width)});
   const Picture ours = draw(binOptions, window, folder / "window.png");
   const Picture theirs = draw(sourceOptions, source, folder / "source.png");
   if (ours.pixels.width != kWindowWidthPixels || ours.pixels.height != kWindowHeightPixels) return "the window drew at another size";
@@ -174,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(Samples, ArtRenderer,
                          });
 
 // UN-ACID.XB brings its own palette and font, which a screen image cannot
-// carry: its picture cannot match, and the import says why.
+// carry: its picture cannot match, and the import says why: its colours are
+// taken to the nearest PC colours, or with --palette keep their numbers kept.
 TEST(ArtSamples, OwnPaletteAndFontAreReported) {
   const fs::path source = samplesFolder() / "UN-ACID.XB";
   if (!fs::exists(source)) GTEST_SKIP() << "no sample art at " << samplesFolder();
@@ -182,8 +181,12 @@ TEST(ArtSamples, OwnPaletteAndFontAreReported) {
   const ArtFile image = readArt(bytes, detectFormat(bytes, "UN-ACID.XB"), {});
   EXPECT_EQ(image.format, ArtFormat::xbin);
   EXPECT_EQ(image.warnings,
-            (std::vector<std::string>{"the file's own palette cannot be carried; the image shows the PC's 16 colours",
-                                      "the file's own font cannot be carried; the image shows the standard glyphs"}));
+            (std::vector<std::string>{"the file's own font cannot be carried; the image shows the standard glyphs",
+                                      "the file's own palette is taken to the nearest PC colours: 456 cells change "
+                                      "colour visibly (--palette keep keeps the colour numbers)"}));
+  EXPECT_EQ(readArt(bytes, ArtFormat::xbin, {.keepPalette = true}).warnings,
+            (std::vector<std::string>{"the file's own font cannot be carried; the image shows the standard glyphs",
+                                      "the file's own palette cannot be carried; the image shows the PC's 16 colours"}));
 }
 
 // The one picture in six formats holds the same cells in each (cells that

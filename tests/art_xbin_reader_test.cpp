@@ -42,7 +42,10 @@ TEST(XBinReader, ReadsEveryForm) {
       {"plain cells", xbinHeader(2, 2, 0) + cellsOf(four), 2, 2, four},
       {"non-blink is iCE", xbinHeader(2, 2, 0x08) + cellsOf(four), 2, 2, four, true},
       {"standard palette", xbinHeader(2, 2, 0x01) + test::standardSixBitPalette() + cellsOf(four), 2, 2, four},
-      {"own palette", xbinHeader(2, 2, 0x01) + std::string(48, '\x10') + cellsOf(four), 2, 2, four, false, 1},
+      // Every colour of it a grey (16 of 63) that looks nearest dark grey, or
+      // as a dark background, black.
+      {"own palette", xbinHeader(2, 2, 0x01) + std::string(48, '\x10') + cellsOf(four), 2, 2,
+       {{'a', 8}, {'b', 8}, {'c', 8}, {'d', 8}}, false, 1},
       {"own font", xbinHeader(2, 2, 0x02, 8) + std::string(256 * 8, '\x55') + cellsOf(four), 2, 2, four, false, 1},
       {"font height 0 means 16", xbinHeader(2, 2, 0x02, 0) + std::string(256 * 16, '\x55') + cellsOf(four), 2, 2,
        four, false, 1},

@@ -33,6 +33,10 @@ struct ReadingOptions {
   int width = 0;
   bool tabStops = false;
   bool nulAsBlank = false;
+  std::string encoding;
+  std::string palette;
+  std::string ice;
+  std::string window;
 
   SourceOptions source() const {
     SourceOptions options;
@@ -41,6 +45,10 @@ struct ReadingOptions {
     options.read.tabStops = tabStops;
     options.window.place = {row, column};
     options.window.nulAsBlank = nulAsBlank;
+    if (!encoding.empty()) options.read.encoding = encodingByName(encoding);
+    options.read.keepPalette = palette == "keep";
+    options.flattenIce = ice == "flatten";
+    options.autoWindow = window == "auto";
     return options;
   }
 };
@@ -70,6 +78,17 @@ void addReading(CLI::App& command, ReadingOptions& options) {
       ->check(CLI::Range(1, kMaxArtWidth));
   command.add_flag("--tab-stops", options.tabStops, "ANSI: TAB moves to the next multiple of 8 (default: a glyph)");
   command.add_flag("--nul-as-blank", options.nulAsBlank, "glyph 0 becomes a blank (on a board it is a text element)");
+  command.add_option("--encoding", options.encoding, "ANSI, PCBoard: the text's encoding (default: UTF-8 when it is)")
+      ->check(CLI::IsMember({"cp437", "utf-8"}));
+  command.add_option("--palette", options.palette,
+                     "a file's own palette: nearest (its colours to the nearest PC colours, the default) or keep "
+                     "(its colour numbers)")
+      ->check(CLI::IsMember({"nearest", "keep"}));
+  command.add_option("--ice", options.ice,
+                     "flatten: bright backgrounds to complements or the nearest dark ones, so nothing blinks")
+      ->check(CLI::IsMember({"flatten"}));
+  command.add_option("--window", options.window, "auto: the 80 x 25 window with the most drawn cells")
+      ->check(CLI::IsMember({"auto"}));
 }
 
 std::string todaysDate() {

@@ -2,15 +2,35 @@
 #include "art/command/windowed_art.h"
 
 #include "art/formats/format_table.h"
+#include "art/picture/busiest_window.h"
+#include "art/picture/empty_picture.h"
+#include "art/picture/ice_flatten.h"
 
 namespace quarnel {
 
 WindowedArt readWindow(const InputFile& input, const SourceOptions& options) {
-  const ArtFormat format = options.format.value_or(detectFormat(input.bytes, input.path));
+  // Detected only without --format: a name the detection refuses is read as --format says.
+  const ArtFormat format = options.format ? *options.format : detectFormat(input.bytes, input.path);
   WindowedArt art;
   art.image = readArt(input.bytes, format, options.read);
+  refuseEmptyPicture(art.image);
+  WindowOptions window = options.window;
+  if (options.autoWindow) window.place = busiestWindow(art.image);
+  art.place = window.place;
+  refuseEmptyWindow(art.image, window.place);
   art.warnings = art.image.warnings;
-  art.cells = cutWindow(art.image, options.window, art.warnings);
+  if (options.autoWindow)
+    art.warnings.push_back("--window auto took the window at --row " + std::to_string(window.place.row) +
+                           " --col " + std::to_string(window.place.column) + ", the one with the most drawn cells");
+  if (options.flattenIce) {
+    const long approximated = flattenIce(art.image, window.place);
+    if (approximated > 0)
+      art.warnings.push_back(std::to_string(approximated) +
+                             (approximated == 1 ? " cell" : " cells") +
+                             " with a bright background and no complement in the window taken to the nearest dark "
+                             "background (--ice flatten)");
+  }
+  art.cells = cutWindow(art.image, window, art.warnings);
   return art;
 }
 

@@ -16,10 +16,13 @@ struct SourceOptions {
   std::optional<ArtFormat> format;  // else found from the file and its name
   ReadOptions read;
   WindowOptions window;
+  bool autoWindow = false;  // the window that holds the most drawn cells, not window.place
+  bool flattenIce = false;  // bright backgrounds to complements or dark ones, not blink
 };
 
 struct WindowedArt {
   ArtFile image;
+  WindowPlace place;  // where the window was cut
   WindowCells cells{};
   std::vector<std::string> warnings;  // the reader's, then the window's
 };

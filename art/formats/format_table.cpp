@@ -9,6 +9,7 @@
 
 #include "art/formats/readers.h"
 #include "board/board_reading.h"
+#include "art/formats/sauce_limits.h"
 #include "files/screen_image.h"
 
 namespace quarnel {
@@ -31,7 +32,8 @@ constexpr std::array<FormatNames, 9> kFormatNames{{
     {ArtFormat::board, "brd", "board"},
 }};
 
-// Extensions that name a format; any other name is read as ANSI.
+// Extensions that name a format; a name without an extension is read as
+// ANSI, one with any other extension is refused.
 constexpr std::array<std::pair<std::string_view, ArtFormat>, 13> kExtensions{{
     {"ans", ArtFormat::ansi},
     {"asc", ArtFormat::ansi},
@@ -92,6 +94,9 @@ ArtFormat detectFormat(std::span<const std::uint8_t> file, std::string_view file
     const std::string extension = lowerCase(base.substr(dot + 1));
     for (const auto& [name, format] : kExtensions)
       if (extension == name) return format;
+    // README.md, notes.pdf: read as ANSI they would give a picture of text.
+    throw ArtError("neither the file's signature nor its extension ." + extension +
+                   " is an art format's (--format names the format to read it as)");
   }
   return ArtFormat::ansi;
 }
@@ -110,14 +115,8 @@ std::string_view formatName(ArtFormat format) {
 }
 
 int textWidth(const std::optional<Sauce>& sauce, const ReadOptions& options) {
-  // Character file types whose TInfo1 is a width in columns: ASCII, ANSI,
-  // ANSImation, PCBoard, Avatar, TundraDraw (RIP gives pixels, HTML and
-  // source code nothing).
-  constexpr std::array<std::uint8_t, 6> kTypesWithWidth{0, 1, 2, 4, 5, 8};
   if (options.width) return *options.width;
-  if (sauce && sauce->dataType == kSauceCharacterData && sauce->tInfo[0] > 0 &&
-      std::find(kTypesWithWidth.begin(), kTypesWithWidth.end(), sauce->fileType) != kTypesWithWidth.end())
-    return sauce->tInfo[0];
+  if (sauce) return sauceWidth(*sauce).value_or(80);
   return 80;
 }
 

@@ -11,7 +11,8 @@
 namespace quarnel {
 
 // The format from the file's own signature where it has one, else from the
-// name's extension, else ANSI.
+// name's extension, else (a name without an extension) ANSI. Raises
+// ArtError for an extension that is no art format's.
 ArtFormat detectFormat(std::span<const std::uint8_t> file, std::string_view fileName);
 
 // The format for a name on the command line ("ans", "bin", "xb", "bsv",

@@ -5,7 +5,7 @@
 
 #include "art/formats/byte_reader.h"
 #include "art/formats/readers.h"
-#include "art/picture/nearest_colour.h"
+#include "art/picture/own_palette.h"
 #include "art/formats/standard_font.h"
 
 namespace quarnel {
@@ -34,12 +34,11 @@ ArtFile readAdf(std::span<const std::uint8_t> file, const ReadOptions& options) 
   for (std::size_t number = 0; number < kAttributeEntries.size(); ++number)
     for (std::size_t channel = 0; channel < 3; ++channel)
       used[3 * number + channel] = palette[3 * kAttributeEntries[number] + channel];
-  if (!isStandardPalette(sixBitPalette(used)))
-    image.warnings.emplace_back("the file's own palette cannot be carried; the image shows the PC's 16 colours");
   if (!isStandardFont(font, 16))
     image.warnings.emplace_back("the file's own font cannot be carried; the image shows the standard glyphs");
 
   placeRawCells(image, data.take(data.left(), "the image data"), options.width.value_or(kAdfColumns));
+  showOwnPalette(image, sixBitPalette(used), options.keepPalette);
   return image;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "art/formats/readers.h"
+#include "art/formats/sauce_limits.h"
 #include "art/picture/nearest_colour.h"
 #include "art/picture/text_canvas.h"
 
@@ -405,12 +406,16 @@ class AnsiReader {
 
 ArtFile readAnsi(std::span<const std::uint8_t> file, const ReadOptions& options) {
   const SauceSplit split = splitSauce(file);
+  const GlyphText glyphs = glyphText(split.content, split.sauce, options.encoding);
   AnsiReader reader(textWidth(split.sauce, options), split.sauce && split.sauce->iceColours(), options.tabStops,
-                    static_cast<std::int64_t>(split.content.size()));
-  reader.read(split.content);
+                    static_cast<std::int64_t>(glyphs.text().size()));
+  reader.read(glyphs.text());
   ArtFile image = reader.finish();
+  image.encoding = glyphs.encoding;
+  for (std::string& warning : glyphs.warnings()) image.warnings.push_back(std::move(warning));
   image.format = ArtFormat::ansi;
   image.sauce = split.sauce;
+  warnImpossibleSauce(image);
   return image;
 }
 

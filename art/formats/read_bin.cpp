@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "art/formats/bin_width.h"
 #include "art/formats/readers.h"
 #include "files/screen_image.h"
 #include "screen/text_screen.h"
@@ -10,13 +11,11 @@
 namespace quarnel {
 namespace {
 
-constexpr std::size_t kScreenFileBytes = 4000;
-constexpr int kDefaultBinWidth = 160;
-
-int binWidth(const SauceSplit& file, const ReadOptions& options) {
-  if (options.width) return *options.width;
-  if (file.sauce && file.sauce->dataType == kSauceBinaryText && file.sauce->fileType > 0) return file.sauce->fileType * 2;
-  return file.content.size() == kScreenFileBytes ? kScreenColumns : kDefaultBinWidth;
+BinWidth binWidth(const SauceSplit& file, std::span<const std::uint8_t> data, const ReadOptions& options) {
+  if (options.width) return {*options.width, ""};
+  if (file.sauce && file.sauce->dataType == kSauceBinaryText && file.sauce->fileType > 0)
+    return {file.sauce->fileType * 2, ""};
+  return guessBinWidth(data);
 }
 
 }  // namespace
@@ -45,7 +44,9 @@ ArtFile readBin(std::span<const std::uint8_t> file, const ReadOptions& options) 
   image.format = ArtFormat::bin;
   image.sauce = split.sauce;
   image.iceColours = split.sauce && split.sauce->iceColours();
-  const int width = binWidth(split, options);
+  const BinWidth chosen = binWidth(split, data, options);
+  const int width = chosen.columns;
+  if (!chosen.warning.empty()) image.warnings.push_back(chosen.warning);
   placeRawCells(image, data, width);
   if (data.size() % (static_cast<std::size_t>(width) * 2) != 0)
     image.warnings.push_back("the file ends part way through a row of " + std::to_string(width) +

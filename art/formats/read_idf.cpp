@@ -6,7 +6,7 @@
 #include "art/formats/byte_reader.h"
 #include "art/picture/art_grid.h"
 #include "art/formats/readers.h"
-#include "art/picture/nearest_colour.h"
+#include "art/picture/own_palette.h"
 #include "art/formats/standard_font.h"
 
 namespace quarnel {
@@ -41,8 +41,6 @@ ArtFile readIdf(std::span<const std::uint8_t> file, const ReadOptions& options) 
   image.format = ArtFormat::idf;
   image.sauce = split.sauce;
   image.iceColours = true;
-  if (!isStandardPalette(sixBitPalette(palette.first<48>())))
-    image.warnings.emplace_back("the file's own palette cannot be carried; the image shows the PC's 16 colours");
   if (!isStandardFont(font, 16))
     image.warnings.emplace_back("the file's own font cannot be carried; the image shows the standard glyphs");
 
@@ -70,6 +68,7 @@ ArtFile readIdf(std::span<const std::uint8_t> file, const ReadOptions& options) 
     }
   }
   grid.moveInto(image);
+  showOwnPalette(image, sixBitPalette(palette.first<48>()), options.keepPalette);
   return image;
 }
 

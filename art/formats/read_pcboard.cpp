@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "art/formats/readers.h"
+#include "art/formats/sauce_limits.h"
 #include "art/picture/text_canvas.h"
 
 namespace quarnel {
@@ -27,7 +28,8 @@ bool startsWith(std::span<const std::uint8_t> text, std::size_t at, std::string_
 
 ArtFile readPcboard(std::span<const std::uint8_t> file, const ReadOptions& options) {
   const SauceSplit split = splitSauce(file);
-  const auto text = split.content;
+  const GlyphText glyphs = glyphText(split.content, split.sauce, options.encoding);
+  const auto text = glyphs.text();
   TextCanvas canvas(textWidth(split.sauce, options));
   std::uint8_t attribute = 0x07;
   for (std::size_t at = 0; at < text.size(); ++at) {
@@ -54,6 +56,9 @@ ArtFile readPcboard(std::span<const std::uint8_t> file, const ReadOptions& optio
   canvas.moveInto(image);
   image.format = ArtFormat::pcboard;
   image.sauce = split.sauce;
+  image.encoding = glyphs.encoding;
+  for (std::string& warning : glyphs.warnings()) image.warnings.push_back(std::move(warning));
+  warnImpossibleSauce(image);
   image.iceColours = split.sauce && split.sauce->iceColours();
   return image;
 }

@@ -5,6 +5,7 @@
 
 #include "art/formats/byte_reader.h"
 #include "art/formats/readers.h"
+#include "art/formats/sauce_limits.h"
 #include "art/picture/nearest_colour.h"
 #include "art/picture/text_canvas.h"
 
@@ -57,6 +58,7 @@ ArtFile readTundra(std::span<const std::uint8_t> file, const ReadOptions& option
   canvas.moveInto(image);
   image.format = ArtFormat::tundra;
   image.sauce = split.sauce;
+  warnImpossibleSauce(image);
   image.iceColours = true;
   if (nearest > 0)
     image.warnings.push_back(std::to_string(nearest) + (nearest == 1 ? " colour" : " colours") +

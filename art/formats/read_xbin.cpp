@@ -4,7 +4,7 @@
 
 #include "art/formats/byte_reader.h"
 #include "art/formats/readers.h"
-#include "art/picture/nearest_colour.h"
+#include "art/picture/own_palette.h"
 #include "art/formats/standard_font.h"
 
 namespace quarnel {
@@ -61,7 +61,7 @@ void readRuns(ByteReader& data, std::vector<ArtCell>& cells) {
 
 }  // namespace
 
-ArtFile readXBin(std::span<const std::uint8_t> file, const ReadOptions&) {
+ArtFile readXBin(std::span<const std::uint8_t> file, const ReadOptions& options) {
   const SauceSplit split = splitSauce(file);
   ByteReader data(split.content);
   const char* const header = "the XBin header";
@@ -82,11 +82,8 @@ ArtFile readXBin(std::span<const std::uint8_t> file, const ReadOptions&) {
   image.format = ArtFormat::xbin;
   image.sauce = split.sauce;
   image.iceColours = (flags & kNonBlink) != 0;
-  if ((flags & kHasPalette) != 0) {
-    const auto bytes = data.take(48, "the palette");
-    if (!isStandardPalette(sixBitPalette(bytes.first<48>())))
-      image.warnings.emplace_back("the file's own palette cannot be carried; the image shows the PC's 16 colours");
-  }
+  std::optional<SixBitPalette> palette;
+  if ((flags & kHasPalette) != 0) palette = sixBitPalette(data.take(48, "the palette").first<48>());
   if ((flags & kHasFont) != 0) {
     if (!isStandardFont(data.take(static_cast<std::size_t>(256 * fontHeight), "the font"), fontHeight))
       image.warnings.emplace_back("the file's own font cannot be carried; the image shows the standard glyphs");
@@ -101,6 +98,7 @@ ArtFile readXBin(std::span<const std::uint8_t> file, const ReadOptions&) {
     const auto bytes = data.take(image.cells.size() * 2, "the image data");
     for (std::size_t cell = 0; cell < image.cells.size(); ++cell) image.cells[cell] = {bytes[2 * cell], bytes[2 * cell + 1]};
   }
+  if (palette) showOwnPalette(image, *palette, options.keepPalette);
   return image;
 }
 

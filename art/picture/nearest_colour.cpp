@@ -1,28 +1,28 @@
-// Nearest colours by the distance in RGB, each channel weighed alike.
+// Nearest colours by how different they look (CIEDE2000).
 #include "art/picture/nearest_colour.h"
 
-#include <cstdlib>
+#include "art/picture/colour_difference.h"
 
 namespace quarnel {
 
 NearestColour nearestPcColour(Rgb colour, int count) {
+  static const std::array<Lab, 16> kPcLab = [] {
+    std::array<Lab, 16> lab;
+    for (std::size_t number = 0; number < lab.size(); ++number)
+      lab[number] = labOf(kPcColours[number].red, kPcColours[number].green, kPcColours[number].blue);
+    return lab;
+  }();
+  const Lab wanted = labOf(colour.red, colour.green, colour.blue);
   NearestColour best;
-  long bestDistance = -1;
+  double bestDifference = -1;
   for (int number = 0; number < count; ++number) {
-    const Rgb& pc = kPcColours[static_cast<std::size_t>(number)];
-    const long dr = colour.red - pc.red;
-    const long dg = colour.green - pc.green;
-    const long db = colour.blue - pc.blue;
-    const long distance = dr * dr + dg * dg + db * db;
-    if (bestDistance < 0 || distance < bestDistance) {
-      bestDistance = distance;
+    const double difference = ciede2000(wanted, kPcLab[static_cast<std::size_t>(number)]);
+    if (bestDifference < 0 || difference < bestDifference) {
+      bestDifference = difference;
       best.number = static_cast<std::uint8_t>(number);
     }
   }
-  const Rgb& pc = kPcColours[best.number];
-  best.onPalette = std::abs(colour.red - pc.red) <= kSameColourSlack &&
-                   std::abs(colour.green - pc.green) <= kSameColourSlack &&
-                   std::abs(colour.blue - pc.blue) <= kSameColourSlack;
+  best.onPalette = bestDifference < kVisibleDifference;
   return best;
 }
 

@@ -27,11 +27,11 @@ inline constexpr std::array<Rgb, 16> kPcColours{{
 // as PC colour numbers.
 inline constexpr std::array<std::uint8_t, 8> kAnsiToPc{0, 4, 2, 6, 1, 5, 3, 7};
 
-// The PC colour nearest to `colour` among the first `count` (8 for the dark
-// ones a background has without iCE colours, else 16), and whether it is
-// that colour to the eye: no channel more than kSameColourSlack away, as
-// editors that keep their own palette near the PC's write them.
-inline constexpr int kSameColourSlack = 8;
+// The PC colour that looks nearest to `colour` (by CIEDE2000) among the
+// first `count` (8 for the dark ones a background has without iCE colours,
+// else 16), and whether it is that colour to the eye: less than
+// kVisibleDifference apart, as editors that keep their own palette near the
+// PC's write them.
 struct NearestColour {
   std::uint8_t number = 0;
   bool onPalette = false;
