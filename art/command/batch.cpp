@@ -4,12 +4,45 @@
 #include <unistd.h>
 
 #include <exception>
+#include <new>
+#include <optional>
 
 #include "art/command/batch_report.h"
-#include "art/command/conversions_ahead.h"
+#include "art/formats/art_file.h"
+#include "core/message_catalogue.h"
+#include "core/run_error.h"
 
 namespace quarnel {
 namespace {
+
+// What reading and converting one file came to.
+struct Conversion {
+  FileProduct product;
+  std::optional<std::string> failure;  // the reason, when there is no product
+};
+
+// The reason for the exception being handled, as the report gives it.
+std::string failureReason() {
+  try {
+    throw;
+  } catch (const ArtError& failure) {
+    return failure.what();
+  } catch (const RunError& failure) {
+    return std::string(errorMessage(failure.code()));
+  } catch (const std::bad_alloc&) {
+    return "out of memory";
+  } catch (const std::exception& failure) {
+    return failure.what();
+  }
+}
+
+Conversion convert(const std::string& file, const FileJob& job) {
+  try {
+    return {job(readInputFile(file)), std::nullopt};
+  } catch (const std::exception&) {
+    return {{}, failureReason()};
+  }
+}
 
 // Reports one file's conversion and writes its product; false when it failed.
 bool writeOne(const std::string& file, const Conversion& conversion, const BatchOptions& options,
@@ -42,9 +75,8 @@ int runBatch(const std::vector<std::string>& files, const BatchOptions& options,
     report.line(file, reason);
     allDone = false;
   });
-  ConversionsAhead conversions(files, job);
-  for (std::size_t at = 0; at < files.size(); ++at) {
-    if (!writeOne(files[at], conversions.take(at), options, outputs, report)) allDone = false;
+  for (const std::string& file : files) {
+    if (!writeOne(file, convert(file, job), options, outputs, report)) allDone = false;
     report.fileDone();
   }
   outputs.finish();

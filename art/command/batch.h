@@ -27,14 +27,12 @@ struct BatchOptions {
 // The exit status of a batch in which a file failed.
 inline constexpr int kSomeFilesFailed = 1;
 
-// Converts every file and writes each product in the order of the files,
-// the files in groups that are put in place together (a failure still fails
-// only its own file). Files are read and converted a few at a time, ahead
-// of the writing; `job` must be safe to run on several threads at once.
-// Warnings and failures go to standard error as "quarnel-art: FILE: reason",
-// in the order of the files, with a progress line there while a long batch
-// runs at a terminal. Returns 0 when every file was done, kSomeFilesFailed
-// otherwise.
+// Converts every file in turn and writes each product where the output
+// option says, the files in groups that are put in place together (a
+// failure still fails only its own file). Warnings and failures go to
+// standard error as "quarnel-art: FILE: reason", with a progress line there
+// while a long batch runs at a terminal. Returns 0 when every file was
+// done, kSomeFilesFailed otherwise.
 int runBatch(const std::vector<std::string>& files, const BatchOptions& options, const FileJob& job);
 
 }  // namespace quarnel
