@@ -30,11 +30,6 @@ std::string cannotWrite(const std::string& path, ErrorCode code) {
   return "cannot write " + path + ": " + std::string(errorMessage(code));
 }
 
-std::string lastPartOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 OutputOption outputOption(const std::string& path) {
@@ -70,7 +65,7 @@ BatchOutputs::BatchOutputs(const std::vector<std::string>& inputs, FailureReport
     }
     // Not there: no output of this call may be made under its name either.
     if (::stat(parentDirectory(input).c_str(), &info) == 0)
-      missingInputs_.insert({info.st_dev, info.st_ino, lastPartOf(input)});
+      missingInputs_.insert({info.st_dev, info.st_ino, fs::path(input).filename().string()});
   }
 }
 
