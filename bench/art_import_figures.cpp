@@ -1,8 +1,9 @@
-// Both commands run many times in turn, each into an emptied folder beside
-// the files, and the medians of their wall times are compared. The files are
-// ANSI art as the exporter writes it, each a different picture. Before each
-// run the file system is synced, so that neither command pays for writing
-// out what the one before it left in memory.
+// The import and its two references run many times in turn, each into an
+// emptied folder beside the files, and the medians of their wall times are
+// compared. The files are ANSI art of the sizes drawn art has: 4 to 25 KB,
+// most of them taller than the 25 rows of the window. Before each run the
+// file system is synced, so that no command pays for writing out what the
+// one before it left in memory.
 #include "bench/art_import_figures.h"
 
 #include <fcntl.h>
@@ -19,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "art/formats/export_file.h"
 #include "bench/bench_directory.h"
 
 namespace quarnel::bench {
@@ -29,24 +29,36 @@ namespace fs = std::filesystem;
 
 constexpr int kFiles = 1000;
 constexpr int kRuns = 21;
-constexpr double kTimeLimit = 2.0;
+constexpr double kFloorLimit = 1.25;
+constexpr double kCopyLimit = 1.5;
 constexpr const char* kMemoryFileSystem = "/dev/shm";
 
-// A picture with runs of colour, as drawn art has, and no glyph ANSI
-// cannot carry or that a board would warn of.
-WindowCells picture(std::mt19937& random) {
+// ANSI art as drawn: rows of colour runs, some bright, some on a
+// background, each row ended by CR LF; between kSmallest and kLargest bytes.
+constexpr std::size_t kSmallest = 4 * 1024;
+constexpr std::size_t kLargest = 25 * 1024;
+
+std::string drawnArt(std::mt19937& random) {
+  std::uniform_int_distribution<int> rowCount(20, 200);
+  std::uniform_int_distribution<int> rowWidth(40, 79);
   std::uniform_int_distribution<int> glyph(32, 254);
-  std::uniform_int_distribution<int> attribute(0, 127);
+  std::uniform_int_distribution<int> colour(0, 7);
   std::uniform_int_distribution<int> runLength(1, 12);
-  WindowCells cells{};
-  for (std::size_t at = 0; at < cells.size();) {
-    const auto colour = static_cast<std::uint8_t>(attribute(random));
-    for (int run = runLength(random); run > 0 && at < cells.size(); --run, at += 2) {
-      cells[at] = static_cast<std::uint8_t>(glyph(random));
-      cells[at + 1] = colour;
+  std::uniform_int_distribution<int> style(0, 3);
+  std::string art;
+  for (int rows = rowCount(random); rows > 0 && art.size() < kLargest - 200; --rows) {
+    for (int column = 0, width = rowWidth(random); column < width;) {
+      art += "\x1b[" + std::string(style(random) == 0 ? "1;" : "0;") + std::to_string(30 + colour(random));
+      if (style(random) == 0) art += ";" + std::to_string(40 + colour(random));
+      art += 'm';
+      for (int run = runLength(random); run > 0 && column < width; --run, ++column) {
+        const int g = glyph(random);
+        art += static_cast<char>(g == 127 ? 176 : g);
+      }
     }
+    art += "\x1b[0m\r\n";
   }
-  return cells;
+  return art;
 }
 
 // Writes the art files into `folder`; their names, relative to its parent.
@@ -54,14 +66,13 @@ std::vector<std::string> writeArtFiles(const fs::path& folder) {
   fs::create_directories(folder);
   std::mt19937 random(16);
   std::vector<std::string> names;
-  ExportOptions options;
-  options.title = "benchmark";
-  options.date = "20261224";
   for (int i = 0; i < kFiles; ++i) {
+    std::string art;
+    do art = drawnArt(random);
+    while (art.size() < kSmallest);
     char name[32];
     std::snprintf(name, sizeof name, "art%04d.ans", i);
-    std::vector<std::string> warnings;
-    std::ofstream(folder / name, std::ios::binary) << exportFile(picture(random), ArtFormat::ansi, options, warnings);
+    std::ofstream(folder / name, std::ios::binary) << art;
     names.push_back(folder.filename().string() + "/" + name);
   }
   return names;
@@ -108,37 +119,46 @@ void syncFileSystemOf(const fs::path& folder) {
   ::close(fd);
 }
 
+std::vector<std::string> withFiles(std::vector<std::string> words, const std::vector<std::string>& names) {
+  words.insert(words.end(), names.begin(), names.end());
+  return words;
+}
+
 void addComparison(ComparisonTable& table, const std::string& parent) {
   BenchDirectory directory(parent);
   const fs::path root = directory.path();
   const std::vector<std::string> names = writeArtFiles(root / "art");
 
-  std::vector<std::string> import = {QUARNEL_ART_BINARY, "import"};
-  import.insert(import.end(), names.begin(), names.end());
-  import.insert(import.end(), {"-o", "images"});
-  std::vector<std::string> copy = {"cp"};
-  copy.insert(copy.end(), names.begin(), names.end());
-  copy.emplace_back("copies");
+  std::vector<std::string> import = withFiles({QUARNEL_ART_BINARY, "import", "-o", "images"}, names);
+  const std::vector<std::string> floor = withFiles({QUARNEL_DURABLE_FLOOR, "floor"}, names);
+  const std::vector<std::string> copy =
+      withFiles({"sh", "-c", "cp \"$@\" copies && sync -f copies", "sh"}, names);
 
   std::vector<double> imports;
+  std::vector<double> floors;
   std::vector<double> copies;
   for (int run = 0; run < kRuns; ++run) {
-    emptyFolder(root / "images");
-    emptyFolder(root / "copies");
+    for (const char* folder : {"images", "floor", "copies"}) emptyFolder(root / folder);
     syncFileSystemOf(root);
     const double importTime = timedRun(import, root.string());
     syncFileSystemOf(root);
+    const double floorTime = timedRun(floor, root.string());
+    syncFileSystemOf(root);
     const double copyTime = timedRun(copy, root.string());
-    if (importTime < 0 || copyTime < 0) {
-      std::printf("warning: import or cp failed in %s; no figure for it\n", parent.c_str());
+    if (importTime < 0 || floorTime < 0 || copyTime < 0) {
+      std::printf("warning: import, the floor or cp failed in %s; no figure for it\n", parent.c_str());
       return;
     }
     imports.push_back(importTime);
+    floors.push_back(floorTime);
     copies.push_back(copyTime);
   }
   if (!fs::exists(root / "images/art0999.bsv")) std::printf("warning: the import wrote no images in %s\n", parent.c_str());
-  table.add({"import of 1,000 ANSI files, in " + parent, median(imports), "ms", "cp of the same files",
-             median(copies), TargetKind::RatioAtMost, kTimeLimit});
+  const std::string what = "import of 1,000 ANSI files of 4-25 KB, in " + parent;
+  table.add({what, median(imports), "ms", "durable floor: read, write a temporary file, one sync, rename",
+             median(floors), TargetKind::RatioAtMost, kFloorLimit});
+  table.add({what, median(imports), "ms", "cp of the same files, then sync", median(copies),
+             TargetKind::RatioAtMost, kCopyLimit});
 }
 
 }  // namespace
@@ -146,8 +166,8 @@ void addComparison(ComparisonTable& table, const std::string& parent) {
 void addArtImportFigures(ComparisonTable& table) {
   const char* tmpdir = std::getenv("TMPDIR");
   const std::string onDisk = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
-  table.section("quarnel-art import FILE... -o FOLDER in one call, against cp FILE... FOLDER, each into an empty "
-                "folder (median of " + std::to_string(kRuns) +
+  table.section("quarnel-art import FILE... -o FOLDER in one call, against the durable floor and cp FILE... FOLDER "
+                "then sync, each into an empty folder (median of " + std::to_string(kRuns) +
                 " runs each; every image is synced to the disk and renamed into place, as board files are)");
   addComparison(table, onDisk);
   std::error_code error;

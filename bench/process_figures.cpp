@@ -22,6 +22,7 @@ namespace {
 constexpr int kRuns = 41;
 constexpr double kTimeLimit = 1.5;
 constexpr double kMemoryLimit = 1.2;
+constexpr double kFloorLimit = 1.25;
 
 struct Series {
   std::vector<double> milliseconds;
@@ -30,7 +31,7 @@ struct Series {
 };
 
 // Runs the meter and reads back its lines: series 0 for quarnel, 1 for the reference.
-std::vector<Series> meter(const std::string& directory, const std::string& input) {
+std::vector<Series> meter(const std::string& directory, const std::string& input, const char* reference) {
   int ends[2];
   if (::pipe(ends) != 0) return {};
   posix_spawn_file_actions_t actions;
@@ -39,8 +40,7 @@ std::vector<Series> meter(const std::string& directory, const std::string& input
   posix_spawn_file_actions_addclose(&actions, ends[0]);
   posix_spawn_file_actions_addclose(&actions, ends[1]);
   const std::string runs = std::to_string(kRuns);
-  std::vector<std::string> words = {QUARNEL_PROCESS_METER, runs, directory, input, QUARNEL_BINARY,
-                                    QUARNEL_DO_NOTHING};
+  std::vector<std::string> words = {QUARNEL_PROCESS_METER, runs, directory, input, QUARNEL_BINARY, reference};
   std::vector<char*> argv;
   argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
@@ -80,7 +80,7 @@ double median(std::vector<double> values) {
 // Returns quarnel's median wall time, 0 when there is none.
 double addComparison(ComparisonTable& table, const std::string& what, const std::string& directory,
                      const std::string& input) {
-  const std::vector<Series> series = meter(directory, input);
+  const std::vector<Series> series = meter(directory, input, QUARNEL_DO_NOTHING);
   if (series.size() != 2 || series[0].milliseconds.empty()) {
     std::printf("warning: the process meter gave no figures for %s\n", what.c_str());
     return 0;
@@ -95,6 +95,20 @@ double addComparison(ComparisonTable& table, const std::string& what, const std:
   table.add({"peak memory, " + what, median(ours.maxRssKiB), "KiB", "C++ program that does nothing",
              median(none.maxRssKiB), TargetKind::RatioAtMost, kMemoryLimit});
   return median(ours.milliseconds);
+}
+
+// The conversion against the floor program that does what a durable
+// conversion must (reads the intro and the image, writes the board to a
+// temporary file, syncs, renames, syncs the folder).
+void addFloorComparison(ComparisonTable& table, const std::string& what, const std::string& directory,
+                        const std::string& input) {
+  const std::vector<Series> series = meter(directory, input, QUARNEL_CONVERSION_FLOOR);
+  if (series.size() != 2 || series[0].milliseconds.empty() || series[1].failures > 0) {
+    std::printf("warning: the process meter gave no floor figures for %s\n", what.c_str());
+    return;
+  }
+  table.add({"wall time, " + what, median(series[0].milliseconds), "ms", "durable conversion floor",
+             median(series[1].milliseconds), TargetKind::RatioAtMost, kFloorLimit});
 }
 
 }  // namespace
@@ -127,13 +141,16 @@ double addProcessFigures(ComparisonTable& table) {
   const double wholeRun = addComparison(table, "whole scripted conversion", directory.path(), script);
   if (!std::filesystem::exists(directory.file("img.brd")))
     std::printf("warning: the scripted conversion wrote no board file\n");
+  addFloorComparison(table, "whole scripted conversion", directory.path(), script);
 
   // The same in memory, where writing the board file waits for no disk.
   std::error_code error;
   if (std::filesystem::is_directory(kMemoryFileSystem, error) && ::access(kMemoryFileSystem, W_OK) == 0) {
     BenchDirectory inMemory(kMemoryFileSystem);
     addImages(inMemory);
-    addComparison(table, std::string("whole scripted conversion in ") + kMemoryFileSystem, inMemory.path(), script);
+    const std::string what = std::string("whole scripted conversion in ") + kMemoryFileSystem;
+    addComparison(table, what, inMemory.path(), script);
+    addFloorComparison(table, what, inMemory.path(), script);
   }
   return wholeRun;
 }

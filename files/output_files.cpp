@@ -100,13 +100,17 @@ struct OutputFiles::Folder {
   int fd = -1;
   std::string path;  // as the target's path spells it
   dev_t device = 0;  // of the folder and of every new file made in it
+  ino_t inode = 0;
 
   explicit Folder(std::string directory) : path(std::move(directory)) {
     fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) raiseFor(FileStep::Create, errno);
     struct stat info {};
-    if (::fstat(fd, &info) == 0) device = info.st_dev;
+    if (::fstat(fd, &info) == 0) {
+      device = info.st_dev;
+      inode = info.st_ino;
+    }
   }
   ~Folder() { ::close(fd); }
   Folder(const Folder&) = delete;
@@ -274,6 +278,32 @@ void startInPlace(OutputFiles::OpenFile& file) {
   file.kept = KeptBytes::keep(fd, file.folder->fd);
 }
 
+// The target of `path`, links followed, noted in `file`.
+Target findTarget(OutputFiles::OpenFile& file, const std::string& path) {
+  Target target = followLinks(path);
+  file.targetPath = target.path;
+  file.targetName = lastPartOf(target.path);
+  if (target.exists) {
+    file.targetExisted = true;
+    file.device = target.info.st_dev;
+    file.inode = target.info.st_ino;
+  }
+  return target;
+}
+
+// Only a plain file is ever replaced; a read-only one is refused by its
+// bits too, since the kernel lets the superuser write anything.
+void refuseUnwritable(const Target& target) {
+  if (!target.exists) return;
+  if (!S_ISREG(target.info.st_mode) || (target.info.st_mode & S_IWUSR) == 0) raise(err::PathFileAccessError);
+  probeWritable(target.path);
+}
+
+// Makes the new file, or readies the old one to be rewritten in place.
+void startFile(OutputFiles::OpenFile& file, const Target& target) {
+  if (!startReplacement(file, target.exists ? &target.info : nullptr)) startInPlace(file);
+}
+
 }  // namespace
 
 OutputFiles::OutputFiles() = default;
@@ -281,37 +311,27 @@ OutputFiles::~OutputFiles() { abandonAll(); }
 
 void OutputFiles::open(int number, const ByteString& name) { openPath(number, checkFileName(name, NameUse::Output)); }
 
-void OutputFiles::openPath(int number, const std::string& path, std::size_t recordLength) {
-  if (!inRange(number)) raise(err::BadFileNameOrNumber);
-  if (files_[static_cast<std::size_t>(number)]) raise(err::FileAlreadyOpen);
-
-  std::unique_ptr<OpenFile> file;
+std::unique_ptr<OutputFiles::OpenFile> OutputFiles::newFile(std::size_t bufferSize) {
   try {
-    file = std::make_unique<OpenFile>();
-    file->buffer.resize(std::max<std::size_t>(recordLength, 1));
+    auto file = std::make_unique<OpenFile>();
+    file->buffer.resize(std::max<std::size_t>(bufferSize, 1));
+    return file;
   } catch (const std::bad_alloc&) {
     raise(err::OutOfMemory);
   }
-  Target target = followLinks(path);
-  file->targetPath = std::move(target.path);
-  file->fullPath = fullPathOf(file->targetPath);
-  const struct stat& info = target.info;
-  if (target.exists) {
-    file->targetExisted = true;
-    file->device = info.st_dev;
-    file->inode = info.st_ino;
-  }
-  if (isOpenElsewhere(*file)) raise(err::FileAlreadyOpen);
+}
 
-  if (file->targetExisted) {
-    // Only a plain file is ever replaced; a read-only one is refused by its
-    // bits too, since the kernel lets the superuser write anything.
-    if (!S_ISREG(info.st_mode) || (info.st_mode & S_IWUSR) == 0) raise(err::PathFileAccessError);
-    probeWritable(file->targetPath);
-  }
+void OutputFiles::openPath(int number, const std::string& path) {
+  if (!inRange(number)) raise(err::BadFileNameOrNumber);
+  if (files_[static_cast<std::size_t>(number)]) raise(err::FileAlreadyOpen);
+
+  std::unique_ptr<OpenFile> file = newFile(kBufferSize);
+  const Target target = findTarget(*file, path);
+  file->fullPath = fullPathOf(file->targetPath);
+  if (isOpenElsewhere(*file)) raise(err::FileAlreadyOpen);
+  refuseUnwritable(target);
   file->folder = folderFor(parentDirectory(file->targetPath));
-  file->targetName = lastPartOf(file->targetPath);
-  if (!startReplacement(*file, file->targetExisted ? &info : nullptr)) startInPlace(*file);
+  startFile(*file, target);
 
   file->openedAs = ++opened_;
   files_[static_cast<std::size_t>(number)] = std::move(file);
@@ -341,49 +361,32 @@ void OutputFiles::close(int number) {
   slot.reset();
 }
 
-void OutputFiles::stage(int number) {
-  boundFile(number);
-  FileSlot& slot = files_[static_cast<std::size_t>(number)];
+OutputFiles::Destination OutputFiles::stagePath(const std::string& path, std::string_view bytes,
+                                               const DestinationCheck& check) {
   try {
     // Room for this one, doubled as it runs out: the pushes below then cannot fail.
     if (staged_.size() == staged_.capacity()) staged_.reserve(std::max<std::size_t>(16, 2 * staged_.size()));
     stagedResults_.reserve(staged_.capacity());
-    stagedPaths_.insert(slot->fullPath);
-    if (slot->targetExisted) stagedTargets_.insert({slot->device, slot->inode});
   } catch (const std::bad_alloc&) {
-    stagedPaths_.erase(slot->fullPath);
-    slot.reset();
     raise(err::OutOfMemory);
   }
-  onFile(slot, finish);
-  std::vector<char>().swap(slot->buffer);  // written out: the buffer is not needed again
-  staged_.push_back(std::move(slot));
+  FileSlot file = newFile(bytes.size());
+  const Target target = findTarget(*file, path);
+  file->folder = folderFor(parentDirectory(file->targetPath));
+  Destination destination{file->folder->device, file->folder->inode, file->targetName,
+                          file->targetExisted,  file->device,        file->inode};
+  check(destination);
+  refuseUnwritable(target);
+  startFile(*file, target);
+  file->openedAs = ++opened_;
+
+  std::copy(bytes.begin(), bytes.end(), file->buffer.begin());
+  file->fill = bytes.size();
+  onFile(file, finish);
+  std::vector<char>().swap(file->buffer);  // written out: the buffer is not needed again
+  staged_.push_back(std::move(file));
   stagedResults_.push_back(err::None);
-}
-
-std::size_t OutputFiles::stagedCount() const { return staged_.size(); }
-
-OutputFiles::CommitResults OutputFiles::commitAll() noexcept {
-  CommitResults results{};
-  results.fill(err::None);
-  std::array<std::size_t, kLastNumber + 1> order{};  // where each number's file is among the staged ones
-  for (int number = kFirstNumber; number <= kLastNumber; ++number) {
-    if (!isOpen(number)) continue;
-    order[static_cast<std::size_t>(number)] = staged_.size();
-    try {
-      stage(number);
-    } catch (const RunError& failure) {
-      results[static_cast<std::size_t>(number)] = failure.code();  // abandoned, or no memory to stage it
-      files_[static_cast<std::size_t>(number)].reset();
-      order[static_cast<std::size_t>(number)] = std::size_t(-1);
-    }
-  }
-  const std::vector<ErrorCode> staged = commitStaged();
-  for (int number = kFirstNumber; number <= kLastNumber; ++number) {
-    const std::size_t at = order[static_cast<std::size_t>(number)];
-    if (at < staged.size()) results[static_cast<std::size_t>(number)] = staged[at];
-  }
-  return results;
+  return destination;
 }
 
 std::vector<ErrorCode> OutputFiles::commitStaged() noexcept {
@@ -393,8 +396,6 @@ std::vector<ErrorCode> OutputFiles::commitStaged() noexcept {
   std::vector<ErrorCode> results = std::move(stagedResults_);
   staged_.clear();
   stagedResults_.clear();
-  stagedPaths_.clear();
-  stagedTargets_.clear();
 
   // One sync per file system, through the file opened first there, whose
   // descriptor has seen every failure since; each file on its own where that
@@ -439,8 +440,6 @@ void OutputFiles::abandonAll() noexcept {
   for (auto& file : files_) file.reset();
   staged_.clear();
   stagedResults_.clear();
-  stagedPaths_.clear();
-  stagedTargets_.clear();
 }
 
 bool OutputFiles::isOpen(int number) const {
@@ -453,8 +452,7 @@ bool OutputFiles::anyOpen() const {
 
 bool OutputFiles::isOpenElsewhere(const OpenFile& file) const {
   const auto same = [&](const FileSlot& other) { return other && file.isSameFileAs(*other); };
-  return std::any_of(files_.begin(), files_.end(), same) || stagedPaths_.contains(file.fullPath) ||
-         (file.targetExisted && stagedTargets_.contains({file.device, file.inode}));
+  return std::any_of(files_.begin(), files_.end(), same);
 }
 
 std::shared_ptr<const OutputFiles::Folder> OutputFiles::folderFor(const std::string& directory) const {

@@ -15,11 +15,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <set>
 #include <string>
-#include <unordered_set>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 #include "core/byte_string.h"
@@ -49,9 +48,7 @@ class OutputFiles {
   // but the new temporary file, or the copy of the old bytes.
   void open(int number, const ByteString& name);
   // As open, for a path that has passed the name check already (UTF-8).
-  // The bytes go to the file a record length at a time, plus the rest at
-  // close; a whole file's length writes it in one piece.
-  void openPath(int number, const std::string& path, std::size_t recordLength = kBufferSize);
+  void openPath(int number, const std::string& path);
 
   // Adds the bytes, unchanged, after those appended before. Raises 52 when
   // the number is not bound. A failing write abandons the file (the number
@@ -69,13 +66,29 @@ class OutputFiles {
   // and leaves the files after it open.
   void closeAll();
 
-  // Sets the open file of `number` aside, its bytes written out, to be put
-  // in place by the next commitStaged; the number is free again, though the
-  // file still counts as open to the check for the same file. Raises 52 for
-  // a number not bound; a failing write, or no memory left to keep the file,
-  // abandons it as a failing write in append does, and raises 61 or 7.
-  void stage(int number);
-  std::size_t stagedCount() const;
+  // Where an output goes, links followed: the identity of the folder that
+  // holds it and its name there, whether or not the file exists yet; and
+  // the file itself when it does.
+  struct Destination {
+    dev_t folderDevice = 0;
+    ino_t folderInode = 0;
+    std::string name;
+    bool exists = false;
+    dev_t device = 0;  // of the file, when it exists
+    ino_t inode = 0;
+  };
+  // Raises to refuse a destination; nothing is made for it then.
+  using DestinationCheck = std::function<void(const Destination&)>;
+
+  // Writes `bytes` in one piece to a new file for `path` (a path that has
+  // passed the name check already, UTF-8), set aside to be put in place by
+  // the next commitStaged. `check` sees where the file goes before anything
+  // is made; telling two outputs of the same file apart is its caller's.
+  // Raises as open does for a file that may not be written, and as a
+  // failing write in append does (61 for no room, 7 for no memory left to
+  // keep the file); the old file then stays as it was. Returns where the
+  // file goes.
+  Destination stagePath(const std::string& path, std::string_view bytes, const DestinationCheck& check);
 
   // Puts every staged file in place as close does, with the syncs shared:
   // they are made durable together (one sync of a file system where that is
@@ -85,13 +98,6 @@ class OutputFiles {
   // err::None for one put in place, in the order they were staged. Never
   // raises; nothing is staged afterwards.
   std::vector<ErrorCode> commitStaged() noexcept;
-
-  // For each number, the failure that kept its file from being put in
-  // place, err::None for one put in place or never open.
-  using CommitResults = std::array<ErrorCode, kLastNumber + 1>;
-  // Stages every open file, lowest number first, and commits them; for use
-  // with nothing staged before. Never raises; every number is free afterwards.
-  CommitResults commitAll() noexcept;
 
   // Drops every open and staged file without putting it in place; never
   // raises.
@@ -110,12 +116,11 @@ class OutputFiles {
   OpenFile& boundFile(int number);
   std::shared_ptr<const Folder> folderFor(const std::string& directory) const;
   bool isOpenElsewhere(const OpenFile& file) const;
+  static std::unique_ptr<OpenFile> newFile(std::size_t bufferSize);
 
   std::array<std::unique_ptr<OpenFile>, kLastNumber + 1> files_;
   std::vector<std::unique_ptr<OpenFile>> staged_;
   std::vector<ErrorCode> stagedResults_;  // as long as staged_, kept ready so that a commit needs no memory
-  std::unordered_set<std::string> stagedPaths_;  // their full paths, and below the targets that exist
-  std::set<std::pair<dev_t, ino_t>> stagedTargets_;
   std::uint64_t opened_ = 0;  // files opened so far, to tell which came first
 };
 

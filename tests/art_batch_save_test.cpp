@@ -33,11 +33,11 @@ class ArtBatchSave : public ::testing::Test {
     const FileJob job = [&](const InputFile& input) {
       const std::string stem = fs::path(input.path).stem().string();
       const bool isLarge = std::find(large.begin(), large.end(), std::stoi(stem)) != large.end();
-      return FileProduct{(dir / "out" / (stem + ".out")).string(), isLarge ? std::string(511, 'x') : "new " + stem, {}};
+      return FileProduct{".out", isLarge ? std::string(511, 'x') : "new " + stem, {}};
     };
     const testing::ScopedFileSizeLimit limit(400);  // room for the report on standard error
     ::testing::internal::CaptureStderr();
-    const int status = runBatch(inputs, BatchOptions{}, job);
+    const int status = runBatch(inputs, intoOut(), job);
     errors = ::testing::internal::GetCapturedStderr();
     return status;
   }
@@ -46,6 +46,8 @@ class ArtBatchSave : public ::testing::Test {
     return std::string(3 - text.size(), '0') + text;
   }
   fs::path output(int i) const { return dir / "out" / (name(i) + ".out"); }
+  // The outputs go to the folder out, as -o out says.
+  BatchOptions intoOut() const { return {false, outputOption((dir / "out").string())}; }
 
   TempDir dir;
   std::string errors;
@@ -54,7 +56,7 @@ class ArtBatchSave : public ::testing::Test {
 TEST_F(ArtBatchSave, AnOutputFailingInTheMiddleKeepsItsOldFileAndTheOthersAreWritten) {
   // As many open files as this at most, so that a group holds few outputs.
   const testing::ScopedLimit few(RLIMIT_NOFILE, 64 + 2 * 8);
-  ASSERT_EQ(OutputGuard::groupSize(), 8u);
+  ASSERT_EQ(BatchOutputs::groupSize(), 8u);
   const int count = 8 * 2 + 5;
   const int middle = 8 + 3;
   fs::create_directories(dir / "out");
@@ -80,16 +82,13 @@ TEST_F(ArtBatchSave, EveryOutputWrittenIsAllDone) {
 
 TEST_F(ArtBatchSave, TwoInputsForOneOutputInOneGroupAreStillRefused) {
   fs::create_directories(dir / "in");
-  const std::vector<std::string> inputs = {dir.write("in/a.txt", "art").string(),
-                                          dir.write("in/b.txt", "art").string()};
+  const std::vector<std::string> inputs = {dir.write("in/one.txt", "art").string(),
+                                          dir.write("in/link.txt", "art").string()};
   fs::create_directories(dir / "out");
   fs::create_symlink("one.out", dir / "out/link.out");  // names the same new file another way
-  int call = 0;
-  const FileJob job = [&](const InputFile&) {
-    return FileProduct{(dir / "out" / (call++ == 0 ? "one.out" : "link.out")).string(), "first", {}};
-  };
+  const FileJob job = [&](const InputFile&) { return FileProduct{".out", "first", {}}; };
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(runBatch(inputs, BatchOptions{}, job), kSomeFilesFailed);
+  EXPECT_EQ(runBatch(inputs, intoOut(), job), kSomeFilesFailed);
   const std::string stderrText = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(stderrText.find("was written for another input of this call"), std::string::npos) << stderrText;
   EXPECT_EQ(TempDir::read(dir / "out/one.out"), "first");
@@ -97,19 +96,18 @@ TEST_F(ArtBatchSave, TwoInputsForOneOutputInOneGroupAreStillRefused) {
 
 TEST_F(ArtBatchSave, AnOutputPutInPlaceByAnEarlierGroupIsNotReplacedUnderAnotherName) {
   const testing::ScopedLimit few(RLIMIT_NOFILE, 64 + 2);
-  ASSERT_EQ(OutputGuard::groupSize(), 1u);  // each output is in place before the next is written
+  ASSERT_EQ(BatchOutputs::groupSize(), 1u);  // each output is in place before the next is written
   fs::create_directories(dir / "in");
-  const std::vector<std::string> inputs = {dir.write("in/a.txt", "art").string(),
-                                          dir.write("in/b.txt", "art").string()};
+  const std::vector<std::string> inputs = {dir.write("in/one.txt", "art").string(),
+                                          dir.write("in/link.txt", "art").string()};
   fs::create_directories(dir / "out");
   fs::create_symlink("one.out", dir / "out/link.out");
-  int call = 0;
-  const FileJob job = [&](const InputFile&) {
-    const bool first = call++ == 0;
-    return FileProduct{(dir / "out" / (first ? "one.out" : "link.out")).string(), first ? "first" : "second", {}};
+  const FileJob job = [&](const InputFile& input) {
+    const bool first = fs::path(input.path).stem() == "one";
+    return FileProduct{".out", first ? "first" : "second", {}};
   };
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(runBatch(inputs, BatchOptions{}, job), kSomeFilesFailed);
+  EXPECT_EQ(runBatch(inputs, intoOut(), job), kSomeFilesFailed);
   const std::string stderrText = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(stderrText.find("was written for another input of this call"), std::string::npos) << stderrText;
   EXPECT_EQ(TempDir::read(dir / "out/one.out"), "first");

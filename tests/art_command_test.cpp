@@ -170,6 +170,21 @@ TEST(ArtCommand, AnOutputNeverReplacesAnInput) {
   EXPECT_EQ(TempDir::read(dir / "pic.bsv"), screenImageFile(screenCells(5))) << "written once, from pic.bin";
 }
 
+// Two outputs are the same when they are one name in one folder, however the
+// folder is reached, even before the file exists.
+TEST(ArtCommand, TwoInputsForOneNewOutputThroughALinkedFolderWriteItOnce) {
+  TempDir dir;
+  dir.write("a.bin", screenBin(6));
+  dir.write("a.txt", "not the same picture");
+  fs::create_directory_symlink(".", dir / "L");
+  const auto result = runArt({"import", "a.bin", "L/a.txt"}, dir.path());
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.errors,
+            "quarnel-art: L/a.txt: the output L/a.bsv was written for another input of this call; name another "
+            "with -o\n");
+  EXPECT_EQ(TempDir::read(dir / "a.bsv"), screenImageFile(screenCells(6)));
+}
+
 TEST(ArtCommand, DashWritesToStandardOutputAndAFolderTakesSeveralOutputs) {
   TempDir dir;
   dir.write("a.bin", screenBin(1));

@@ -58,6 +58,9 @@ mode_t modeOf(const fs::path& file) {
   return info.st_mode;
 }
 
+// A destination check that takes every destination.
+void anywhere(const OutputFiles::Destination&) {}
+
 class OutputFileTest : public ::testing::Test {
  protected:
   TempDir dir;
@@ -146,15 +149,14 @@ TEST_F(OutputFileTest, ByteByByteAppendsFillTheBufferTheSameWay) {
   EXPECT_EQ(TempDir::read(dir / "board.brd"), bytes);
 }
 
-TEST_F(OutputFileTest, ARecordLengthSetsHowManyBytesGoOutAtATime) {
+TEST_F(OutputFileTest, AStagedFileGoesOutInOnePieceAndInPlaceAtItsCommit) {
   const std::string bytes = patternBytes(4008);
-  files.openPath(1, (dir / "image.bsv").string(), 4007);
-  files.append(1, bytes.substr(0, 4007));
-  EXPECT_EQ(fs::file_size(tempFilesIn(dir.path()).at(0)), 0u);  // a whole record waits for the next byte
-  files.append(1, bytes.substr(4007));
-  EXPECT_EQ(fs::file_size(tempFilesIn(dir.path()).at(0)), 4007u);
-  files.close(1);
+  files.stagePath((dir / "image.bsv").string(), bytes, anywhere);
+  EXPECT_EQ(fs::file_size(tempFilesIn(dir.path()).at(0)), 4008u);
+  EXPECT_FALSE(fs::exists(dir / "image.bsv"));
+  EXPECT_EQ(files.commitStaged(), std::vector<ErrorCode>{err::None});
   EXPECT_EQ(TempDir::read(dir / "image.bsv"), bytes);
+  EXPECT_TRUE(tempFilesIn(dir.path()).empty());
 }
 
 TEST_F(OutputFileTest, RefusesFileNumbersByTheRules) {
@@ -382,34 +384,26 @@ TEST_F(OutputFileTest, AFailingWriteAtCloseIsDiskFullAndKeepsTheOldFile) {
   EXPECT_TRUE(tempFilesIn(dir.path()).empty());
 }
 
-// The batch commit: every file written out, then synced together, then put
-// in place. A file that fails there keeps its old file; the others go on.
-TEST_F(OutputFileTest, CommitAllPutsTheOthersInPlaceWhenAFileInTheMiddleFails) {
+// The batch commit: every file written out as it is staged, then synced
+// together, then put in place. A file that fails keeps its old file; the
+// others go on.
+TEST_F(OutputFileTest, StagedFilesGoInPlaceWhenAFileInTheMiddleFails) {
   dir.write("a.brd", "old a");
   dir.write("b.brd", "old b");
   fs::create_hard_link(dir / "b.brd", dir / "b-link.brd");  // rewritten in place, kept bytes put back
   dir.write("c.brd", "old c");
   const std::string large = patternBytes(300);
-  files.open(1, "a.brd");
-  files.open(2, "b.brd");
-  files.open(3, "c.brd");
-  files.open(4, "d.brd");
-  files.open(5, "e.brd");
-  files.append(1, "new a");
-  files.append(2, large);  // still in the buffer: written at the commit, past the limit
-  files.append(3, large);
-  files.append(4, "new d");
-  files.append(5, "new e");
-  OutputFiles::CommitResults results{};
+  std::vector<std::optional<ErrorCode>> raised;
   {
     ScopedFileSizeLimit limit(100);
-    results = files.commitAll();
+    for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
+             {"a.brd", "new a"}, {"b.brd", large}, {"c.brd", large}, {"d.brd", "new d"}, {"e.brd", "new e"}})
+      raised.push_back(raisedBy([&] { files.stagePath(name, bytes, anywhere); }));
   }
-  EXPECT_FALSE(files.anyOpen());
-  for (int number : {1, 4, 5}) EXPECT_EQ(results[static_cast<std::size_t>(number)], err::None) << number;
-  EXPECT_EQ(results[2], err::DiskFull);
-  EXPECT_EQ(results[3], err::DiskFull);
-  EXPECT_EQ(results[6], err::None);  // never open
+  EXPECT_EQ(raised, (std::vector<std::optional<ErrorCode>>{std::nullopt, err::DiskFull, err::DiskFull,
+                                                           std::nullopt, std::nullopt}));
+  const std::vector<ErrorCode> results = files.commitStaged();
+  EXPECT_EQ(results, (std::vector<ErrorCode>{err::None, err::None, err::None}));
   EXPECT_EQ(TempDir::read(dir / "a.brd"), "new a");
   EXPECT_EQ(TempDir::read(dir / "b.brd"), "old b");
   EXPECT_EQ(TempDir::read(dir / "b-link.brd"), "old b");
@@ -419,21 +413,16 @@ TEST_F(OutputFileTest, CommitAllPutsTheOthersInPlaceWhenAFileInTheMiddleFails) {
   EXPECT_TRUE(tempFilesIn(dir.path()).empty());
 }
 
-TEST_F(OutputFileTest, CommitAllWritesWhatCloseWouldAcrossFoldersAndWays) {
+TEST_F(OutputFileTest, StagedFilesAreWrittenAsCloseWouldAcrossFoldersAndWays) {
   fs::create_directory(dir / "sub");
   dir.write("linked.brd", patternBytes(2000, 1));
   fs::create_hard_link(dir / "linked.brd", dir / "sub/other-name.brd");
   dir.write("shorter.brd", patternBytes(3000, 2));
   ::chmod((dir / "shorter.brd").c_str(), 0640);
-  files.open(9, "linked.brd");
-  files.open(2, "sub/new.brd");
-  files.open(255, "shorter.brd");
-  files.append(9, patternBytes(700, 4));
-  files.append(2, patternBytes(513, 5));
-  files.append(255, "short");
-  const OutputFiles::CommitResults results = files.commitAll();
-  for (const ErrorCode result : results) EXPECT_EQ(result, err::None);
-  EXPECT_FALSE(files.anyOpen());
+  files.stagePath("linked.brd", patternBytes(700, 4), anywhere);
+  files.stagePath("sub/new.brd", patternBytes(513, 5), anywhere);
+  files.stagePath("shorter.brd", "short", anywhere);
+  EXPECT_EQ(files.commitStaged(), std::vector<ErrorCode>(3, err::None));
   EXPECT_EQ(TempDir::read(dir / "linked.brd"), patternBytes(700, 4));
   EXPECT_EQ(TempDir::read(dir / "sub/other-name.brd"), patternBytes(700, 4));
   EXPECT_EQ(TempDir::read(dir / "sub/new.brd"), patternBytes(513, 5));
@@ -441,8 +430,46 @@ TEST_F(OutputFileTest, CommitAllWritesWhatCloseWouldAcrossFoldersAndWays) {
   EXPECT_EQ(modeOf(dir / "shorter.brd") & 07777, 0640U);
   EXPECT_TRUE(tempFilesIn(dir.path()).empty());
   EXPECT_TRUE(tempFilesIn(dir / "sub").empty());
-  // Nothing open: nothing to do, nothing fails.
-  for (const ErrorCode result : files.commitAll()) EXPECT_EQ(result, err::None);
+  // Nothing staged: nothing to do, nothing fails.
+  EXPECT_TRUE(files.commitStaged().empty());
+}
+
+// Where a staged file goes: its folder and its name there, links followed,
+// the same however the folder is reached; the check refuses before anything
+// is made.
+TEST_F(OutputFileTest, AStagedFileIsKnownByItsFolderAndNameAndTheCheckComesFirst) {
+  fs::create_directory(dir / "sub");
+  fs::create_directory_symlink("sub", dir / "alias");
+  fs::create_symlink("sub/real.brd", dir / "link.brd");
+  dir.write("sub/real.brd", "old");
+  std::vector<OutputFiles::Destination> seen;
+  const auto note = [&](const OutputFiles::Destination& destination) { seen.push_back(destination); };
+  const OutputFiles::Destination fresh = files.stagePath("alias/new.brd", "new", note);
+  const OutputFiles::Destination linked = files.stagePath("link.brd", "replaced", note);
+  ASSERT_EQ(seen.size(), 2u);
+  struct stat folder {};
+  ASSERT_EQ(::stat((dir / "sub").c_str(), &folder), 0);
+  struct stat real {};
+  ASSERT_EQ(::stat((dir / "sub/real.brd").c_str(), &real), 0);
+  for (const auto& destination : {fresh, linked, seen[0], seen[1]}) {
+    EXPECT_EQ(destination.folderDevice, folder.st_dev);
+    EXPECT_EQ(destination.folderInode, folder.st_ino);
+  }
+  EXPECT_EQ(fresh.name, "new.brd");
+  EXPECT_FALSE(fresh.exists);
+  EXPECT_EQ(linked.name, "real.brd");
+  EXPECT_TRUE(linked.exists);
+  EXPECT_EQ(linked.inode, real.st_ino);
+
+  struct Refused {};
+  EXPECT_THROW(files.stagePath("sub/refused.brd", "no", [](const OutputFiles::Destination&) { throw Refused{}; }),
+               Refused);
+  EXPECT_EQ(files.commitStaged(), std::vector<ErrorCode>(2, err::None));
+  EXPECT_EQ(TempDir::read(dir / "sub/new.brd"), "new");
+  EXPECT_EQ(TempDir::read(dir / "sub/real.brd"), "replaced");
+  EXPECT_TRUE(fs::is_symlink(dir / "link.brd"));
+  EXPECT_FALSE(fs::exists(dir / "sub/refused.brd"));
+  EXPECT_TRUE(tempFilesIn(dir / "sub").empty());
 }
 
 // A small file system of our own that really fills up; it needs the
@@ -507,20 +534,12 @@ TEST_F(FullDiskTest, RefusesToWriteOnAReadOnlyMedium) {
 
 TEST_F(FullDiskTest, ADiskFullInTheMiddleOfACommitFailsOnlyTheFilesThatDoNotFit) {
   dir.write("b.brd", "old b");
-  // Past one buffer: their first bytes are on the disk before it fills, the
-  // rest fits in the space they hold already.
-  files.openPath(1, (dir / "a.brd").string());
-  files.append(1, patternBytes(600, 1));
-  files.openPath(3, (dir / "c.brd").string());
-  files.append(3, patternBytes(600, 3));
-  files.openPath(2, (dir / "b.brd").string());
-  files.append(2, "new b");
+  // Written whole as they are staged, before the disk fills.
+  files.stagePath((dir / "a.brd").string(), patternBytes(600, 1), anywhere);
+  files.stagePath((dir / "c.brd").string(), patternBytes(600, 3), anywhere);
   fillDisk();
-  const OutputFiles::CommitResults results = files.commitAll();
-  EXPECT_EQ(results[1], err::None);
-  EXPECT_EQ(results[2], err::DiskFull);
-  EXPECT_EQ(results[3], err::None);
-  EXPECT_FALSE(files.anyOpen());
+  EXPECT_EQ(raisedBy([&] { files.stagePath((dir / "b.brd").string(), "new b", anywhere); }), err::DiskFull);
+  EXPECT_EQ(files.commitStaged(), std::vector<ErrorCode>(2, err::None));
   EXPECT_EQ(TempDir::read(dir / "a.brd"), patternBytes(600, 1));
   EXPECT_EQ(TempDir::read(dir / "b.brd"), "old b");
   EXPECT_EQ(TempDir::read(dir / "c.brd"), patternBytes(600, 3));

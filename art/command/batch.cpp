@@ -5,36 +5,63 @@
 
 #include <exception>
 #include <new>
+#include <optional>
 
-#include "art/formats/art_file.h"
 #include "art/command/batch_report.h"
-#include "art/command/batch_outputs.h"
+#include "art/formats/art_file.h"
 #include "core/message_catalogue.h"
 #include "core/run_error.h"
 
 namespace quarnel {
 namespace {
 
-// Converts and writes one file, reporting what went wrong; false when it failed.
-bool convertOne(const std::string& file, const BatchOptions& options, const FileJob& job, OutputGuard& outputs,
-                BatchReport& report) {
+// What reading and converting one file came to.
+struct Conversion {
+  FileProduct product;
+  std::optional<std::string> failure;  // the reason, when there is no product
+};
+
+// The reason for the exception being handled, as the report gives it.
+std::string failureReason() {
   try {
-    const FileProduct product = job(readInputFile(file));
-    for (const std::string& warning : product.warnings) report.line(file, "warning: " + warning);
-    if (options.strict && !product.warnings.empty()) {
-      report.line(file, "nothing written: --strict makes every warning an error");
-      return false;
-    }
-    outputs.write(file, product.output, product.bytes);
-    return true;
+    throw;
   } catch (const ArtError& failure) {
-    report.line(file, failure.what());
+    return failure.what();
   } catch (const RunError& failure) {
-    report.line(file, std::string(errorMessage(failure.code())));
+    return std::string(errorMessage(failure.code()));
   } catch (const std::bad_alloc&) {
-    report.line(file, "out of memory");
+    return "out of memory";
   } catch (const std::exception& failure) {
-    report.line(file, failure.what());
+    return failure.what();
+  }
+}
+
+Conversion convert(const std::string& file, const FileJob& job) {
+  try {
+    return {job(readInputFile(file)), std::nullopt};
+  } catch (const std::exception&) {
+    return {{}, failureReason()};
+  }
+}
+
+// Reports one file's conversion and writes its product; false when it failed.
+bool writeOne(const std::string& file, const Conversion& conversion, const BatchOptions& options,
+              BatchOutputs& outputs, BatchReport& report) {
+  if (conversion.failure) {
+    report.line(file, *conversion.failure);
+    return false;
+  }
+  const FileProduct& product = conversion.product;
+  for (const std::string& warning : product.warnings) report.line(file, "warning: " + warning);
+  if (options.strict && !product.warnings.empty()) {
+    report.line(file, "nothing written: --strict makes every warning an error");
+    return false;
+  }
+  try {
+    outputs.write(file, outputPathFor(file, options.output, product.extension), product.bytes);
+    return true;
+  } catch (const std::exception&) {
+    report.line(file, failureReason());
   }
   return false;
 }
@@ -44,12 +71,12 @@ bool convertOne(const std::string& file, const BatchOptions& options, const File
 int runBatch(const std::vector<std::string>& files, const BatchOptions& options, const FileJob& job) {
   BatchReport report(files.size(), ::isatty(STDERR_FILENO) == 1);
   bool allDone = true;
-  OutputGuard outputs(files, [&](const std::string& file, const std::string& reason) {
+  BatchOutputs outputs(files, [&](const std::string& file, const std::string& reason) {
     report.line(file, reason);
     allDone = false;
   });
   for (const std::string& file : files) {
-    if (!convertOne(file, options, job, outputs, report)) allDone = false;
+    if (!writeOne(file, convert(file, job), options, outputs, report)) allDone = false;
     report.fileDone();
   }
   outputs.finish();

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "art/command/batch_outputs.h"
 #include "art/command/input_file.h"
 
 namespace quarnel {
 
-// What a conversion makes of one file.
+// What a conversion makes of one file; the batch names its output.
 struct FileProduct {
-  std::string output;  // a path, or "-" for standard output
+  std::string extension;  // of the output beside the input or in a folder (".bsv")
   std::string bytes;
   std::vector<std::string> warnings;  // one line each, without the file's name
 };
@@ -20,15 +21,17 @@ using FileJob = std::function<FileProduct(const InputFile& input)>;
 
 struct BatchOptions {
   bool strict = false;  // a warning fails the file: nothing is written for it
+  OutputOption output;  // where the outputs go
 };
 
 // The exit status of a batch in which a file failed.
 inline constexpr int kSomeFilesFailed = 1;
 
-// Converts every file in turn and writes each product, the files in groups
-// that are put in place together (a failure still fails only its own file).
-// Warnings and failures go to standard error as "quarnel-art: FILE: reason",
-// with a progress line there while a long batch runs at a terminal. Returns 0 when every file was
+// Converts every file in turn and writes each product where the output
+// option says, the files in groups that are put in place together (a
+// failure still fails only its own file). Warnings and failures go to
+// standard error as "quarnel-art: FILE: reason", with a progress line there
+// while a long batch runs at a terminal. Returns 0 when every file was
 // done, kSomeFilesFailed otherwise.
 int runBatch(const std::vector<std::string>& files, const BatchOptions& options, const FileJob& job);
 

@@ -2,16 +2,17 @@
 // replace of board files, or to standard output, never over an input.
 #pragma once
 
-#include <filesystem>
+#include <sys/types.h>
+
+#include <cstddef>
 #include <functional>
-#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
-#include "art/command/input_file.h"
 #include "files/output_files.h"
 
 namespace quarnel {
@@ -28,28 +29,30 @@ OutputOption outputOption(const std::string& path);
 
 // The output for `input`: beside it with its extension replaced by
 // `extension` (".bsv"), in the folder the option names, or the option itself.
-std::string outputPathFor(const std::string& input, const OutputOption& option, const std::string& extension);
+std::string outputPathFor(const std::string& input, const OutputOption& option, std::string_view extension);
 
 // The outputs of one call, written in groups with the safe replace of board
 // files and the syncs shared across a group; and the files that no output
 // may replace: every input, and every output already written (two inputs
-// that would write one output are a mistake, not a replace).
-class OutputGuard {
+// that would write one output are a mistake, not a replace). Two outputs
+// are the same when their folders are the same folder and their names the
+// same, links followed, whether or not the file exists yet.
+class BatchOutputs {
  public:
   // Outputs in one group, at most: each keeps a file descriptor or two open
   // until its group is put in place, so fewer where the process may have
-  // fewer files open (the soft limit of RLIMIT_NOFILE when the guard is made).
+  // fewer files open (the soft limit of RLIMIT_NOFILE when the outputs are made).
   static constexpr std::size_t kMaxGroupSize = 1024;
   static std::size_t groupSize();
   // Told of an output that could not be put in place: the input it was
   // for, and the reason. Its file of that name stays as it was.
   using FailureReport = std::function<void(const std::string& input, const std::string& reason)>;
 
-  OutputGuard(const std::vector<std::string>& inputs, FailureReport report);
+  BatchOutputs(const std::vector<std::string>& inputs, FailureReport report);
   // Outputs not yet put in place are dropped, their files as they were.
-  ~OutputGuard();
-  OutputGuard(const OutputGuard&) = delete;
-  OutputGuard& operator=(const OutputGuard&) = delete;
+  ~BatchOutputs() = default;
+  BatchOutputs(const BatchOutputs&) = delete;
+  BatchOutputs& operator=(const BatchOutputs&) = delete;
 
   // Writes `bytes`, made from `input`, to `path`: standard output at once; a
   // file once its group is full, or at finish. Raises
@@ -60,22 +63,21 @@ class OutputGuard {
   void finish();
 
  private:
+  using FileIdentity = std::pair<dev_t, ino_t>;
+  using NameInFolder = std::tuple<dev_t, ino_t, std::string>;
   struct Waiting {
     std::string input;
     std::string path;
   };
-  void check(const std::string& path, const std::string& normal);
+  void check(const std::string& path, const OutputFiles::Destination& destination) const;
   void commitGroup();
-  std::string normalPath(const std::string& path) const;
 
-  std::filesystem::path currentFolder_;
-  std::set<std::pair<dev_t, ino_t>> inputFiles_;
-  std::set<std::string> inputPaths_;
-  std::set<std::pair<dev_t, ino_t>> writtenFiles_;
-  std::vector<std::string> unidentified_;  // written, not yet in writtenFiles_
-  std::set<std::string> writtenPaths_;
+  std::set<FileIdentity> inputFiles_;
+  std::set<NameInFolder> missingInputs_;  // inputs that are not there, which no output may become
+  std::set<FileIdentity> writtenFiles_;   // outputs written over a file that was there
+  std::set<NameInFolder> writtenNames_;
   FailureReport report_;
-  std::unique_ptr<OutputFiles> files_;
+  OutputFiles files_;
   std::size_t groupSize_;
   std::vector<Waiting> waiting_;  // staged, in the order of staging
 };

@@ -4,7 +4,7 @@
 
 #include <unistd.h>
 
-#include <cerrno>
+#include "files/file_failure.h"
 
 namespace quarnel {
 namespace {
@@ -43,15 +43,7 @@ void BatchReport::clearProgress() {
 }
 
 void BatchReport::write(const std::string& text) {
-  const char* at = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t count = ::write(STDERR_FILENO, at, left);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return;  // nowhere left to say anything
-    at += count;
-    left -= static_cast<std::size_t>(count);
-  }
+  writeEverything(STDERR_FILENO, text);  // on failure there is nowhere left to say anything
 }
 
 }  // namespace quarnel

@@ -5,21 +5,19 @@
 #include <iostream>
 
 #include "art/command/check.h"
+#include "art/command/jobs.h"
 #include "art/picture/png_picture.h"
 
 namespace quarnel {
 
-FileProduct checkJob(const InputFile& input, const SourceOptions& source, const OutputOption& output, bool& lost) {
+FileProduct checkJob(const InputFile& input, const SourceOptions& source, bool picture, bool& lost) {
   WindowedArt art = readWindow(input, source);
   const std::vector<CheckLoss> losses = checkWindow(art.cells, source.window.place);
   if (!losses.empty()) lost = true;
   // Standard output holds the report alone; a picture goes to a file.
   std::cout << checkReport(input.path, losses, source.window.place) << std::flush;
-  FileProduct product{std::string(kStandardOutput), {}, std::move(art.warnings)};
-  if (!output.path.empty()) {
-    product.output = outputPathFor(input.path, output, ".png");
-    product.bytes = renderPicture(markedWindow(art.cells, losses), {false, art.image.iceColours});
-  }
+  FileProduct product{std::string(kPictureExtension), {}, std::move(art.warnings)};
+  if (picture) product.bytes = renderPicture(markedWindow(art.cells, losses), {false, art.image.iceColours});
   return product;
 }
 

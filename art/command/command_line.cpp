@@ -1,32 +1,63 @@
-// The command line through CLI11. Each subcommand gathers its options, then
-// runs its job over the files as one batch.
+// The command line through CLI11: one table of subcommands, each a row of
+// its name, what it does, the options it takes and its job; the call runs
+// the job of the one given over its files as one batch.
 #include "art/command/command_line.h"
 
 #include <CLI/CLI.hpp>
 
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
 
 #include "art/command/batch.h"
-#include "art/command/jobs.h"
-#include "art/formats/format_table.h"
 #include "art/command/batch_outputs.h"
 #include "art/command/check_job.h"
+#include "art/command/jobs.h"
 #include "art/command/show.h"
 #include "art/command/watch.h"
+#include "art/formats/format_table.h"
 
 namespace quarnel {
 namespace {
 
 constexpr int kLargestPlace = 1'000'000;
 
-struct ReadingOptions {
+// The names --format takes: every format that can be read.
+std::vector<std::string> readableFormatNames() {
+  std::vector<std::string> names;
+  for (int format = static_cast<int>(ArtFormat::ansi); format <= static_cast<int>(ArtFormat::board); ++format)
+    names.emplace_back(formatName(static_cast<ArtFormat>(format)));
+  return names;
+}
+
+// The formats export writes.
+constexpr std::array kWritableFormats = {ArtFormat::ansi, ArtFormat::bin, ArtFormat::xbin};
+
+// "a, b or c".
+std::string spokenList(const std::vector<std::string>& items) {
+  std::string text;
+  for (std::size_t at = 0; at < items.size(); ++at) {
+    if (at > 0) text += at + 1 == items.size() ? " or " : ", ";
+    text += items[at];
+  }
+  return text;
+}
+
+std::vector<std::string> writableExtensions() {
+  std::vector<std::string> extensions;
+  for (const ArtFormat format : kWritableFormats) extensions.push_back(formatExtension(format));
+  return extensions;
+}
+
+// Everything a subcommand's options can set; each subcommand has its own.
+struct CallOptions {
   std::vector<std::string> files;
   std::string output;
+  // Reading art.
   std::string format;
   int row = 0;
   int column = 0;
@@ -37,6 +68,14 @@ struct ReadingOptions {
   std::string palette;
   std::string ice;
   std::string window;
+  // The subcommands' own.
+  std::string exportTo;
+  ExportOptions exporting;
+  bool nineDots = false;
+  BoardSettings board;
+  ShowSettings show;
+  bool watch = false;
+  bool lost = false;  // check: something a board would lose was found
 
   SourceOptions source() const {
     SourceOptions options;
@@ -53,27 +92,119 @@ struct ReadingOptions {
   }
 };
 
-const std::vector<std::string> kReadableFormats = {"ans", "bin", "xb", "bsv", "adf", "idf", "pcb", "tnd", "brd"};
-
-void addFiles(CLI::App& command, std::vector<std::string>& files, const char* what) {
-  command.add_option("files", files, what)->required()->type_name("FILE");
+std::string todaysDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  char date[9] = {};
+  std::strftime(date, sizeof date, "%Y%m%d", &local);
+  return date;
 }
 
-void addOutput(CLI::App& command, std::string& output, const char* extension) {
-  command.add_option("-o,--output", output,
-                     std::string("where the output goes: a file, a folder, or - for standard output "
-                                 "(default: beside each input, with the extension ") +
-                         extension + ")");
-}
+// How a subcommand's output is named.
+enum class Output {
+  beside,     // beside each input, or where -o says
+  onRequest,  // only where -o says; standard output holds a report
+  report,     // standard output only
+};
+
+// One subcommand.
+struct Subcommand {
+  const char* name;
+  const char* description;
+  const char* files;  // what its files are, for the help
+  bool readsArt;      // takes the options of reading art
+  bool watches;       // takes --watch
+  Output output;
+  std::string (*outputExtensions)();  // for the help of -o
+  void (*addOwnOptions)(CLI::App& command, CallOptions& options);
+  FileJob (*job)(CallOptions& options);
+};
+
+void noOwnOptions(CLI::App&, CallOptions&) {}
+
+const std::array<Subcommand, 7> kSubcommands = {{
+    {"import", "art files to 80 x 25 screen images (.bsv)", "the art files", true, true, Output::beside,
+     [] { return formatExtension(ArtFormat::bsv); }, noOwnOptions,
+     [](CallOptions& options) -> FileJob {
+       return [source = options.source()](const InputFile& input) { return importJob(input, source); };
+     }},
+    {"export", "screen images to files the editors open", "the screen images (.bsv)", false, false, Output::beside,
+     [] { return spokenList(writableExtensions()); },
+     [](CLI::App& command, CallOptions& options) {
+       std::vector<std::string> names;
+       for (const ArtFormat format : kWritableFormats) names.emplace_back(formatName(format));
+       command.add_option("--to", options.exportTo, "the format: ans (ANSI), bin (BIN) or xb (XBin)")
+           ->required()
+           ->check(CLI::IsMember(names));
+       command.add_option("--title", options.exporting.title, "the SAUCE title (35 bytes at most)");
+       command.add_option("--author", options.exporting.author, "the SAUCE author (20 bytes at most)");
+       command.add_option("--group", options.exporting.group, "the SAUCE group (20 bytes at most)");
+       command.add_flag("--ice", options.exporting.iceColours,
+                        "mark the file as iCE colours: bit 7 is a bright background, not blink");
+     },
+     [](CallOptions& options) -> FileJob {
+       ExportOptions exporting = options.exporting;
+       exporting.date = todaysDate();
+       return [format = *formatByName(options.exportTo), exporting](const InputFile& input) {
+         return exportJob(input, format, exporting);
+       };
+     }},
+    {"render", "the 80 x 25 window of art files as PNG pictures", "the art files", true, false, Output::beside,
+     [] { return std::string(kPictureExtension); },
+     [](CLI::App& command, CallOptions& options) {
+       command.add_flag("--nine", options.nineDots,
+                        "9-pixel wide cells, as the PC's text mode draws them (default 8)");
+     },
+     [](CallOptions& options) -> FileJob {
+       return [source = options.source(), nine = options.nineDots](const InputFile& input) {
+         return renderJob(input, source, nine);
+       };
+     }},
+    {"board", "art files straight to board files, as quarnel writes them", "the art files", true, true,
+     Output::beside, [] { return std::string(kBoardExtension); },
+     [](CLI::App& command, CallOptions& options) {
+       command.add_option("--name", options.board.name, "the board's name (33 bytes at most)")->required();
+       command.add_flag("--no-compress", options.board.noCompression,
+                        "write every tile as a run of its own (-nocompress works too)");
+     },
+     [](CallOptions& options) -> FileJob {
+       return [source = options.source(), board = options.board](const InputFile& input) {
+         return boardJob(input, source, board);
+       };
+     }},
+    {"info", "what art files hold, and what an import would lose", "the art files", true, false, Output::report,
+     nullptr, noOwnOptions,
+     [](CallOptions& options) -> FileJob {
+       return [source = options.source()](const InputFile& input) { return infoJob(input, source); };
+     }},
+    {"check", "what the board made from art files would lose, before it is made", "the art files", true, true,
+     Output::onRequest, [] { return std::string(kPictureExtension); }, noOwnOptions,
+     [](CallOptions& options) -> FileJob {
+       return [source = options.source(), picture = !options.output.empty(), lost = &options.lost](
+                  const InputFile& input) { return checkJob(input, source, picture, *lost); };
+     }},
+    {"show", "art files and boards printed on the terminal in their colours", "the art files or boards", true,
+     false, Output::report, nullptr,
+     [](CLI::App& command, CallOptions& options) {
+       command.add_flag("--whole", options.show.whole, "the whole art, not the 80 x 25 window");
+     },
+     [](CallOptions& options) -> FileJob {
+       ShowSettings show = options.show;
+       show.named = options.files.size() > 1;
+       show.mode = showColourMode(::isatty(STDOUT_FILENO) == 1, std::getenv("COLORTERM"), std::getenv("TERM"));
+       return [source = options.source(), show](const InputFile& input) { return showJob(input, source, show); };
+     }},
+}};
 
 // The options of every subcommand that reads art.
-void addReading(CLI::App& command, ReadingOptions& options) {
+void addReading(CLI::App& command, CallOptions& options) {
   command.add_option("--row", options.row, "the art's row at the window's top (default 0)")
       ->check(CLI::Range(0, kLargestPlace));
   command.add_option("--col", options.column, "the art's column at the window's left (default 0)")
       ->check(CLI::Range(0, kLargestPlace));
   command.add_option("--format", options.format, "read as this format, whatever the file says")
-      ->check(CLI::IsMember(kReadableFormats));
+      ->check(CLI::IsMember(readableFormatNames()));
   command.add_option("--width", options.width, "the art's width in columns, whatever the file says")
       ->check(CLI::Range(1, kMaxArtWidth));
   command.add_flag("--tab-stops", options.tabStops, "ANSI: TAB moves to the next multiple of 8 (default: a glyph)");
@@ -91,19 +222,37 @@ void addReading(CLI::App& command, ReadingOptions& options) {
       ->check(CLI::IsMember({"auto"}));
 }
 
-std::string todaysDate() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  ::localtime_r(&now, &local);
-  char date[9] = {};
-  std::strftime(date, sizeof date, "%Y%m%d", &local);
-  return date;
+CLI::App* addSubcommand(CLI::App& app, const Subcommand& subcommand, CallOptions& options) {
+  CLI::App* command = app.add_subcommand(subcommand.name, subcommand.description);
+  command->add_option("files", options.files, subcommand.files)->required()->type_name("FILE");
+  subcommand.addOwnOptions(*command, options);
+  if (subcommand.output == Output::beside) {
+    command->add_option("-o,--output", options.output,
+                        "where the output goes: a file, a folder, or - for standard output "
+                        "(default: beside each input, with the extension " +
+                            subcommand.outputExtensions() + ")");
+  }
+  if (subcommand.output == Output::onRequest) {
+    command->add_option("-o,--output", options.output,
+                        "a PNG picture of the window with every cell the board loses marked: a file or a folder");
+  }
+  if (subcommand.readsArt) addReading(*command, options);
+  if (subcommand.watches)
+    command->add_flag("--watch", options.watch,
+                      "after the first run, run again each time an input is saved, until Ctrl-C");
+  return command;
 }
 
 // -o FILE can name one output only; several inputs need a folder or "-".
-OutputOption checkedOutput(const std::vector<std::string>& files, const std::string& output) {
-  OutputOption option = outputOption(output);
-  if (files.size() < 2 || output.empty() || output == kStandardOutput || option.folder) return option;
+OutputOption checkedOutput(const Subcommand& subcommand, const CallOptions& options) {
+  if (subcommand.output == Output::report || (subcommand.output == Output::onRequest && options.output.empty()))
+    return {std::string(kStandardOutput), false};
+  if (subcommand.output == Output::onRequest && options.output == kStandardOutput)
+    throw CLI::ValidationError("-o", std::string(subcommand.name) +
+                                         " writes its report on standard output; name a file or a folder");
+  OutputOption option = outputOption(options.output);
+  if (options.files.size() < 2 || options.output.empty() || options.output == kStandardOutput || option.folder)
+    return option;
   throw CLI::ValidationError("-o", "with several input files -o must name a folder or - (standard output)");
 }
 
@@ -134,133 +283,29 @@ int runArtCommand(int argc, char** argv, const std::string& version) {
   });
   BatchOptions batch;
   app.add_flag("--strict", batch.strict, "make every warning an error: nothing is written for such a file");
-  // Import, board and check can run again each time an input is saved.
-  bool watch = false;
-  const char* watchHelp = "after the first run, run again each time an input is saved, until Ctrl-C";
-  auto watching = [&](const std::vector<std::string>& files, const std::function<int()>& run) {
-    return watch ? runWatching(files, run) : run();
-  };
 
-  ReadingOptions importing;
-  CLI::App* import = app.add_subcommand("import", "art files to 80 x 25 screen images (.bsv)");
-  addFiles(*import, importing.files, "the art files");
-  addOutput(*import, importing.output, ".bsv");
-  addReading(*import, importing);
-  import->add_flag("--watch", watch, watchHelp);
+  std::array<CallOptions, kSubcommands.size()> options;
+  std::array<CLI::App*, kSubcommands.size()> commands{};
+  for (std::size_t at = 0; at < kSubcommands.size(); ++at)
+    commands[at] = addSubcommand(app, kSubcommands[at], options[at]);
 
-  std::vector<std::string> images;
-  std::string exportTo;
-  std::string exportOutput;
-  ExportOptions exporting;
-  CLI::App* exportCommand = app.add_subcommand("export", "screen images to files the editors open");
-  addFiles(*exportCommand, images, "the screen images (.bsv)");
-  exportCommand->add_option("--to", exportTo, "the format: ans (ANSI), bin (BIN) or xb (XBin)")
-      ->required()
-      ->check(CLI::IsMember({"ans", "bin", "xb"}));
-  addOutput(*exportCommand, exportOutput, ".ans, .bin or .xb");
-  exportCommand->add_option("--title", exporting.title, "the SAUCE title (35 bytes at most)");
-  exportCommand->add_option("--author", exporting.author, "the SAUCE author (20 bytes at most)");
-  exportCommand->add_option("--group", exporting.group, "the SAUCE group (20 bytes at most)");
-  exportCommand->add_flag("--ice", exporting.iceColours,
-                          "mark the file as iCE colours: bit 7 is a bright background, not blink");
-
-  ReadingOptions rendering;
-  bool nineDots = false;
-  CLI::App* render = app.add_subcommand("render", "the 80 x 25 window of art files as PNG pictures");
-  addFiles(*render, rendering.files, "the art files");
-  addOutput(*render, rendering.output, ".png");
-  addReading(*render, rendering);
-  render->add_flag("--nine", nineDots, "9-pixel wide cells, as the PC's text mode draws them (default 8)");
-
-  ReadingOptions boarding;
-  BoardSettings board;
-  CLI::App* boardCommand = app.add_subcommand("board", "art files straight to board files, as quarnel writes them");
-  addFiles(*boardCommand, boarding.files, "the art files");
-  boardCommand->add_option("--name", board.name, "the board's name (33 bytes at most)")->required();
-  boardCommand->add_flag("--no-compress", board.noCompression,
-                         "write every tile as a run of its own (-nocompress works too)");
-  addOutput(*boardCommand, boarding.output, ".brd");
-  addReading(*boardCommand, boarding);
-  boardCommand->add_flag("--watch", watch, watchHelp);
-
-  ReadingOptions informing;
-  CLI::App* info = app.add_subcommand("info", "what art files hold, and what an import would lose");
-  addFiles(*info, informing.files, "the art files");
-  addReading(*info, informing);
-
-  ReadingOptions checking;
-  CLI::App* check = app.add_subcommand("check", "what the board made from art files would lose, before it is made");
-  addFiles(*check, checking.files, "the art files");
-  check->add_option("-o,--output", checking.output,
-                    "a PNG picture of the window with every cell the board loses marked: a file or a folder");
-  addReading(*check, checking);
-  check->add_flag("--watch", watch, watchHelp);
-
-  ReadingOptions showing;
-  ShowSettings show;
-  CLI::App* showCommand = app.add_subcommand("show", "art files and boards printed on the terminal in their colours");
-  addFiles(*showCommand, showing.files, "the art files or boards");
-  addReading(*showCommand, showing);
-  showCommand->add_flag("--whole", show.whole, "the whole art, not the 80 x 25 window");
-
-  OutputOption output;
+  std::size_t chosen = 0;
   try {
     app.parse(argumentsOf(argc, argv));
-    if (import->parsed()) output = checkedOutput(importing.files, importing.output);
-    if (exportCommand->parsed()) output = checkedOutput(images, exportOutput);
-    if (render->parsed()) output = checkedOutput(rendering.files, rendering.output);
-    if (boardCommand->parsed()) output = checkedOutput(boarding.files, boarding.output);
-    if (check->parsed()) {
-      if (checking.output == kStandardOutput)
-        throw CLI::ValidationError("-o", "check writes its report on standard output; name a file or a folder");
-      output = checkedOutput(checking.files, checking.output);
-    }
+    while (!commands[chosen]->parsed()) ++chosen;  // one was given, or parse raised
+    batch.output = checkedOutput(kSubcommands[chosen], options[chosen]);
   } catch (const CLI::ParseError& failure) {
     const int status = app.exit(failure, std::cout, std::cerr);
     return status == 0 ? 0 : kUsageError;
   }
-
-  if (import->parsed()) {
-    const SourceOptions source = importing.source();
-    return watching(importing.files, [&] {
-      return runBatch(importing.files, batch, [&](const InputFile& input) { return importJob(input, source, output); });
-    });
-  }
-  if (exportCommand->parsed()) {
-    exporting.date = todaysDate();
-    const ArtFormat format = *formatByName(exportTo);
-    return runBatch(images, batch,
-                    [&](const InputFile& input) { return exportJob(input, format, exporting, output); });
-  }
-  if (render->parsed()) {
-    const SourceOptions source = rendering.source();
-    return runBatch(rendering.files, batch,
-                    [&](const InputFile& input) { return renderJob(input, source, nineDots, output); });
-  }
-  if (boardCommand->parsed()) {
-    const SourceOptions source = boarding.source();
-    return watching(boarding.files, [&] {
-      return runBatch(boarding.files, batch,
-                      [&](const InputFile& input) { return boardJob(input, source, board, output); });
-    });
-  }
-  if (check->parsed()) {
-    const SourceOptions source = checking.source();
-    return watching(checking.files, [&] {
-      bool lost = false;
-      const int status = runBatch(checking.files, batch,
-                                  [&](const InputFile& input) { return checkJob(input, source, output, lost); });
-      return status != 0 || lost ? kSomeFilesFailed : 0;
-    });
-  }
-  if (showCommand->parsed()) {
-    const SourceOptions source = showing.source();
-    show.named = showing.files.size() > 1;
-    show.mode = showColourMode(::isatty(STDOUT_FILENO) == 1, std::getenv("COLORTERM"), std::getenv("TERM"));
-    return runBatch(showing.files, batch, [&](const InputFile& input) { return showJob(input, source, show); });
-  }
-  const SourceOptions source = informing.source();
-  return runBatch(informing.files, batch, [&](const InputFile& input) { return infoJob(input, source); });
+  CallOptions& call = options[chosen];
+  const FileJob job = kSubcommands[chosen].job(call);
+  const auto run = [&] {
+    call.lost = false;
+    const int status = runBatch(call.files, batch, job);
+    return call.lost ? kSomeFilesFailed : status;
+  };
+  return call.watch ? runWatching(call.files, run) : run();
 }
 
 }  // namespace quarnel

@@ -49,7 +49,9 @@ InputFile readInputFile(const std::string& path, std::size_t limit) {
 
   InputFile input;
   input.path = path;
-  input.bytes.resize(static_cast<std::size_t>(info.st_size));
+  // A byte more than measured: a read that comes back short of it is the
+  // end of a regular file, so no read past the end is needed to tell it.
+  input.bytes.resize(std::min(limit + 1, static_cast<std::size_t>(info.st_size) + 1));
   std::size_t filled = 0;
   for (;;) {
     if (filled == input.bytes.size()) {
@@ -62,8 +64,9 @@ InputFile readInputFile(const std::string& path, std::size_t limit) {
       if (errno == EINTR) continue;
       failWith("cannot read", errno);
     }
-    if (count == 0) break;
+    const bool shortRead = static_cast<std::size_t>(count) < input.bytes.size() - filled;
     filled += static_cast<std::size_t>(count);
+    if (shortRead) break;
   }
   if (filled > limit) tooLarge(limit);
   input.bytes.resize(filled);

@@ -1,34 +1,38 @@
-// What each subcommand makes of one input file.
+// What each subcommand makes of one input file: the bytes of its output and
+// the output's extension; the batch names the output and writes it.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "art/command/batch.h"
-#include "art/formats/art_file.h"
 #include "art/command/windowed_art.h"
+#include "art/formats/art_file.h"
 #include "art/formats/export_sauce.h"
-#include "art/command/batch_outputs.h"
 
 namespace quarnel {
 
-// The 80 x 25 window as a screen image file; `output` is the -o option.
-FileProduct importJob(const InputFile& input, const SourceOptions& source, const OutputOption& output);
+// The extensions of the outputs: a format's own (".bsv", ".ans"), a
+// picture's, a board file's.
+std::string formatExtension(ArtFormat format);
+inline constexpr std::string_view kPictureExtension = ".png";
+inline constexpr std::string_view kBoardExtension = ".brd";
+
+// The 80 x 25 window as a screen image file.
+FileProduct importJob(const InputFile& input, const SourceOptions& source);
 
 // A screen image as ANSI, BIN or XBin.
-FileProduct exportJob(const InputFile& input, ArtFormat format, const ExportOptions& options,
-                      const OutputOption& output);
+FileProduct exportJob(const InputFile& input, ArtFormat format, const ExportOptions& options);
 
 // The window as a PNG picture.
-FileProduct renderJob(const InputFile& input, const SourceOptions& source, bool nineDotCells,
-                      const OutputOption& output);
+FileProduct renderJob(const InputFile& input, const SourceOptions& source, bool nineDotCells);
 
 struct BoardSettings {
   std::string name;  // UTF-8 from the command line
   bool noCompression = false;
 };
 // The window as a board file, as quarnel writes it.
-FileProduct boardJob(const InputFile& input, const SourceOptions& source, const BoardSettings& board,
-                     const OutputOption& output);
+FileProduct boardJob(const InputFile& input, const SourceOptions& source, const BoardSettings& board);
 
 // The info text, for standard output.
 FileProduct infoJob(const InputFile& input, const SourceOptions& source);

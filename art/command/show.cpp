@@ -31,7 +31,7 @@ ColourMode showColourMode(bool toTerminal, const char* colorterm, const char* te
 
 FileProduct showJob(const InputFile& input, const SourceOptions& source, const ShowSettings& settings) {
   WindowedArt art = readWindow(input, source);
-  FileProduct product{"-", {}, {}};
+  FileProduct product;
   if (settings.named) product.bytes = input.path + ":\n";
   if (settings.whole) {
     product.warnings = art.image.warnings;
