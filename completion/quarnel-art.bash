@@ -78,9 +78,11 @@ _quarnel_art_is_output() {
 }
 
 # Folders and the files that pass the test given ("art" or "output"),
-# starting with the word typed so far.
+# starting with the word typed so far. Art under a name of its own is still
+# reachable: when no art file starts with the word, every file that does
+# is offered.
 _quarnel_art_files() {
-  local kind=$1 subcommand=$2 word=$3 name
+  local kind=$1 subcommand=$2 word=$3 name found=${#COMPREPLY[@]}
   if type compopt >/dev/null 2>&1; then compopt -o filenames 2>/dev/null; fi
   while IFS= read -r name; do
     if [ -d "$name" ]; then
@@ -93,6 +95,13 @@ _quarnel_art_files() {
   done <<EOF
 $(compgen -f -- "$word")
 EOF
+  if [ "$kind" = art ] && [ "${#COMPREPLY[@]}" -eq "$found" ]; then
+    while IFS= read -r name; do
+      [ -n "$name" ] && COMPREPLY+=("$name")
+    done <<EOF
+$(compgen -f -- "$word")
+EOF
+  fi
 }
 
 _quarnel_art() {
@@ -154,4 +163,4 @@ _quarnel_art() {
   return 0
 }
 
-complete -F _quarnel_art -o bashdefault -o default quarnel-art
+complete -F _quarnel_art quarnel-art

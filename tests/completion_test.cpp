@@ -159,6 +159,8 @@ TEST_F(Completion, FileNamesFilteredToWhatEachSubcommandReadsOrWrites) {
            Case{{"quarnel-art", "info", "--tab-stops", ""}, art},
            Case{{"quarnel-art", "--strict", "export", ""}, art},
            Case{{"quarnel-art", "show", "a.ans", "p"}, {"picture.bsv"}},
+           // No art file starts with the word: art may have a name of its own.
+           Case{{"quarnel-art", "import", "n"}, {"notes.md"}},
            Case{{"quarnel-art", "import", "a.ans", "-o", ""}, {"picture.bsv", "art"}},
            Case{{"quarnel-art", "export", "a.ans", "--output", ""}, {"a.ans", "B.XB", "art"}},
            Case{{"quarnel-art", "render", "a.ans", "-o", ""}, {"old.png", "art"}},
