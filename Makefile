@@ -94,7 +94,8 @@ install:
 
 # The Debian package of both programs, built for /usr (where the program
 # finds its installed intro) with Debian's build flags in PACKAGE_BUILD and
-# copied to $(BUILD)/quarnel_VERSION_ARCH.deb.
+# copied to $(BUILD)/quarnel_VERSION-REVISION_ARCH.deb; its folders are
+# 0755 whatever the user's umask.
 PACKAGE_BUILD ?= build-package
 BUILD_FLAGS    = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 package:
@@ -104,7 +105,7 @@ package:
 	  -DCMAKE_EXE_LINKER_FLAGS="$$($(BUILD_FLAGS) LDFLAGS)" $(CMAKE_ARGS) >/dev/null
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target quarnel quarnel-art
 	rm -f $(PACKAGE_BUILD)/quarnel_*.deb $(BUILD)/quarnel_*.deb
-	cd $(PACKAGE_BUILD) && cpack -G DEB >cpack.log || { cat cpack.log; exit 1; }
+	cd $(PACKAGE_BUILD) && umask 022 && cpack -G DEB >cpack.log || { cat cpack.log; exit 1; }
 	mkdir -p $(BUILD) && cp $(PACKAGE_BUILD)/quarnel_*.deb $(BUILD)/
 	@echo "The package: $$(ls $(BUILD)/quarnel_*.deb)"
 

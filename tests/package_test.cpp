@@ -65,6 +65,10 @@ TEST(Package, HoldsBothProgramsAndTheyRunFromIt) {
        })
     EXPECT_NE(contents.find(file), std::string::npos) << file << " is not in the package:\n" << contents;
 
+  // Folders and files that only root may change, whatever the umask.
+  EXPECT_EQ(contents.find("drwxrwx"), std::string::npos) << contents;
+  EXPECT_EQ(contents.find("-rw-rw"), std::string::npos) << contents;
+
   const fs::path root = scratch / "root";
   ASSERT_TRUE(run("dpkg-deb -x " + quoted(package) + " " + quoted(root), log)) << TempDir::read(log);
   const auto version = testing::runProcess((root / "usr/bin/quarnel-art").string(), {"--version"}, "", scratch.path());
