@@ -7,7 +7,9 @@ WERROR     ?= OFF
 CMAKE_ARGS ?=
 
 RUN_PACKAGES   = cmake g++ make libansilove-dev libcli11-dev
-TEST_PACKAGES  = $(RUN_PACKAGES) pkg-config libgtest-dev libvterm-dev libansilove-dev libcli11-dev ansilove libpng-dev
+TEST_PACKAGES  = $(RUN_PACKAGES) pkg-config libgtest-dev libvterm-dev libansilove-dev libcli11-dev ansilove libpng-dev \
+                 $(PACKAGE_PACKAGES) lintian
+PACKAGE_PACKAGES = $(RUN_PACKAGES) dpkg-dev file
 BENCH_PACKAGES = $(TEST_PACKAGES) libbenchmark-dev
 FUZZ_PACKAGES  = $(TEST_PACKAGES) clang libclang-rt-14-dev
 TIDY_PACKAGES  = cmake make clang clang-tidy libansilove-dev libcli11-dev
@@ -22,7 +24,7 @@ SANITIZE_ENV   = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_chec
 
 SCRATCH = scratch
 
-.PHONY: all build run test bench fuzz fuzz-smoke fuzz-build sanitize tidy install clean
+.PHONY: all build run test bench fuzz fuzz-smoke fuzz-build sanitize tidy install package clean
 
 all: build
 
@@ -89,6 +91,23 @@ install:
 	cmake -S . -B $(BUILD) -DQUARNEL_TESTS=OFF $(if $(PREFIX),-DCMAKE_INSTALL_PREFIX=$(PREFIX)) $(CMAKE_ARGS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target quarnel quarnel-art
 	cmake --install $(BUILD)
+
+# The Debian package of both programs, built for /usr (where the program
+# finds its installed intro) with Debian's build flags in PACKAGE_BUILD and
+# copied to $(BUILD)/quarnel_VERSION-REVISION_ARCH.deb; its folders are
+# 0755 whatever the user's umask.
+PACKAGE_BUILD ?= build-package
+BUILD_FLAGS    = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+package:
+	@tools/ensure-packages $(PACKAGE_PACKAGES)
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DQUARNEL_PACKAGE=ON \
+	  -DQUARNEL_TESTS=OFF -DCMAKE_CXX_FLAGS="$$($(BUILD_FLAGS) CXXFLAGS) $$($(BUILD_FLAGS) CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(BUILD_FLAGS) LDFLAGS)" $(CMAKE_ARGS) >/dev/null
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target quarnel quarnel-art
+	rm -f $(PACKAGE_BUILD)/quarnel_*.deb $(BUILD)/quarnel_*.deb
+	cd $(PACKAGE_BUILD) && umask 022 && cpack -G DEB >cpack.log || { cat cpack.log; exit 1; }
+	mkdir -p $(BUILD) && cp $(PACKAGE_BUILD)/quarnel_*.deb $(BUILD)/
+	@echo "The package: $$(ls $(BUILD)/quarnel_*.deb)"
 
 clean:
 	rm -rf build build-* $(SCRATCH)
