@@ -38,7 +38,7 @@ _quarnel_art_values_of() {
     --format) echo 'ans bin xb bsv adf idf pcb tnd brd' ;;
     --encoding) echo 'cp437 utf-8' ;;
     --window) echo 'auto' ;;
-    --palette) echo 'keep' ;;
+    --palette) echo 'nearest keep' ;;
     --font)
       echo '80x25 80x50 cp737 cp775 cp850 cp852 cp855 cp857 cp860 cp861 cp862 cp863 cp865 cp866 cp869'
       echo 'terminus amiga microknight microknight+ mosoul pot-noodle topaz topaz+ topaz500 topaz500+'
@@ -47,7 +47,7 @@ _quarnel_art_values_of() {
       # export marks its output as iCE colours with a plain flag; the
       # readers take what to do with bright backgrounds.
       [ "$1" = export ] && return 1
-      echo 'flatten keep'
+      echo 'flatten'
       ;;
     --row | --col | --width | --name | --title | --author | --group) ;;
     -o | --output) ;;
