@@ -37,7 +37,7 @@ std::filesystem::path programFolder() {
 // The intro shipped with the program: the installed one, or, for a program
 // run from its build folder, the one in its source tree.
 std::string shippedIntro() {
-  const std::string installed = std::string(QUARNEL_INTRO_DIR) + "/" + kIntroName;
+  std::string installed = std::string(QUARNEL_INTRO_DIR) + "/" + kIntroName;
   if (!missing(installed)) return installed;
   std::error_code failure;
   if (std::filesystem::equivalent(programFolder(), QUARNEL_BUILD_DIR, failure) && !missing(QUARNEL_SOURCE_INTRO))

@@ -49,6 +49,7 @@ std::string spokenList(const std::vector<std::string>& items) {
 
 std::vector<std::string> writableExtensions() {
   std::vector<std::string> extensions;
+  extensions.reserve(kWritableFormats.size());
   for (const ArtFormat format : kWritableFormats) extensions.push_back(formatExtension(format));
   return extensions;
 }
@@ -133,6 +134,7 @@ const std::array<Subcommand, 7> kSubcommands = {{
      [] { return spokenList(writableExtensions()); },
      [](CLI::App& command, CallOptions& options) {
        std::vector<std::string> names;
+       names.reserve(kWritableFormats.size());
        for (const ArtFormat format : kWritableFormats) names.emplace_back(formatName(format));
        command.add_option("--to", options.exportTo, "the format: ans (ANSI), bin (BIN) or xb (XBin)")
            ->required()

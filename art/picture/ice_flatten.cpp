@@ -47,8 +47,11 @@ bool flattened(ArtCell& cell) {
     return true;
   }
   if (const auto complement = halfBlockComplement(cell.glyph); complement && foreground < 8) {
+    // The complement draws the other half: its colours change places.
+    const std::uint8_t swappedForeground = brightBackground;
+    const std::uint8_t swappedBackground = foreground;
     cell.glyph = *complement;
-    cell.attribute = attributeOf(brightBackground, foreground);
+    cell.attribute = attributeOf(swappedForeground, swappedBackground);
     return true;
   }
   static const std::array<std::uint8_t, 8> kNearestDark = [] {
