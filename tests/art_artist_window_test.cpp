@@ -86,17 +86,33 @@ TEST(BusiestWindow, AutoWindowIsSaidAndUsed) {
   dir.write("tall.bin", art);
   const auto run = testing::runArt({"import", "tall.bin", "--width", "80", "--window", "auto"}, dir.path());
   EXPECT_EQ(run.exitStatus, 0) << run.errors;
-  EXPECT_NE(run.errors.find("warning: --window auto took the window at --row 25 --col 0, the one with the most "
-                            "drawn cells"),
+  EXPECT_NE(run.errors.find("quarnel-art: tall.bin: note: --window auto took the window at --row 25 --col 0, the "
+                            "one with the most drawn cells\n"),
             std::string::npos)
       << run.errors;
+  // The choice is a note, not a warning: --strict still writes the image.
+  dir.write("screen.bin", art.substr(0, 4000));
+  const auto strict = testing::runArt({"--strict", "import", "screen.bin", "--window", "auto"}, dir.path());
+  EXPECT_EQ(strict.exitStatus, 0) << strict.errors;
+  EXPECT_EQ(strict.errors, "quarnel-art: screen.bin: note: --window auto took the window at --row 0 --col 0, the "
+                           "one with the most drawn cells\n");
+  EXPECT_TRUE(fs::exists(dir / "screen.bsv"));
   const std::string image = TempDir::read(dir / "tall.bsv");
   ASSERT_EQ(image.size(), 4007u);
   EXPECT_EQ(image[7 + 2 * 80 * 14], ' ');
   EXPECT_EQ(image[7 + 2 * 80 * 15], 'x');
   EXPECT_EQ(image[7 + 2 * 80 * 24], 'x');
   const auto info = testing::runArt({"info", "tall.bin", "--width", "80", "--window", "auto"}, dir.path());
-  EXPECT_NE(info.output.find("--window auto took the window at --row 25 --col 0"), std::string::npos) << info.output;
+  EXPECT_NE(info.output.find("  window: --row 25 --col 0 (--window auto: the one with the most drawn cells)\n"),
+            std::string::npos)
+      << info.output;
+  EXPECT_EQ(info.errors, "");
+  // Without the option info names the window it would take.
+  const auto plain = testing::runArt({"info", "tall.bin", "--width", "80"}, dir.path());
+  EXPECT_NE(plain.output.find("  window: --row 0 --col 0 (--window auto takes --row 25 --col 0, the one with the "
+                              "most drawn cells)\n"),
+            std::string::npos)
+      << plain.output;
 }
 
 TEST(IceFlatten, ComplementsWhereTheyFitElseTheNearestDarkBackground) {

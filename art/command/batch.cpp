@@ -20,6 +20,7 @@ bool convertOne(const std::string& file, const BatchOptions& options, const File
                 BatchReport& report) {
   try {
     const FileProduct product = job(readInputFile(file));
+    for (const std::string& note : product.notes) report.line(file, "note: " + note);
     for (const std::string& warning : product.warnings) report.line(file, "warning: " + warning);
     if (options.strict && !product.warnings.empty()) {
       report.line(file, "nothing written: --strict makes every warning an error");

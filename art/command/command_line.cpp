@@ -18,6 +18,7 @@
 #include "art/command/check_job.h"
 #include "art/command/show.h"
 #include "art/command/watch.h"
+#include "art/picture/picture_fonts.h"
 
 namespace quarnel {
 namespace {
@@ -89,6 +90,42 @@ void addReading(CLI::App& command, ReadingOptions& options) {
       ->check(CLI::IsMember({"flatten"}));
   command.add_option("--window", options.window, "auto: the 80 x 25 window with the most drawn cells")
       ->check(CLI::IsMember({"auto"}));
+}
+
+// render's own options: the font and the letter spacing, which override
+// the file's SAUCE record, and the whole art.
+struct RenderingOptions {
+  std::optional<bool> nine;
+  std::string font;
+  bool whole = false;
+
+  RenderSettings settings() const {
+    RenderSettings settings;
+    settings.nineDotCells = nine;
+    if (!font.empty()) settings.font = *findPictureFont(font);
+    settings.whole = whole;
+    return settings;
+  }
+};
+
+void addRendering(CLI::App& command, RenderingOptions& options) {
+  CLI::Option* nine = command.add_flag_callback(
+      "--nine", [&options] { options.nine = true; },
+      "9-pixel wide cells, as the PC's text mode draws them (default: as the file's SAUCE record says, else 8)");
+  command.add_flag_callback("--no-nine", [&options] { options.nine = false; }, "8-pixel wide cells, whatever the file says")
+      ->excludes(nine);
+  command
+      .add_option("--font", options.font,
+                  "the font to draw in, by its SAUCE name such as \"IBM VGA 850\" or \"Amiga Topaz 2\" "
+                  "(default: the file's SAUCE font, else \"IBM VGA\")")
+      ->type_name("NAME")
+      ->check(CLI::Validator(
+          [](const std::string& name) {
+            return findPictureFont(name) != nullptr ? std::string()
+                                                    : "no font \"" + name + "\"; the fonts are " + pictureFontNames();
+          },
+          "", "font"));
+  command.add_flag("--whole", options.whole, "the whole art with the window's frame drawn on it, not only the window");
 }
 
 std::string todaysDate() {
@@ -165,12 +202,12 @@ int runArtCommand(int argc, char** argv, const std::string& version) {
                           "mark the file as iCE colours: bit 7 is a bright background, not blink");
 
   ReadingOptions rendering;
-  bool nineDots = false;
+  RenderingOptions drawing;
   CLI::App* render = app.add_subcommand("render", "the 80 x 25 window of art files as PNG pictures");
   addFiles(*render, rendering.files, "the art files");
   addOutput(*render, rendering.output, ".png");
   addReading(*render, rendering);
-  render->add_flag("--nine", nineDots, "9-pixel wide cells, as the PC's text mode draws them (default 8)");
+  addRendering(*render, drawing);
 
   ReadingOptions boarding;
   BoardSettings board;
@@ -234,8 +271,9 @@ int runArtCommand(int argc, char** argv, const std::string& version) {
   }
   if (render->parsed()) {
     const SourceOptions source = rendering.source();
+    const RenderSettings settings = drawing.settings();
     return runBatch(rendering.files, batch,
-                    [&](const InputFile& input) { return renderJob(input, source, nineDots, output); });
+                    [&](const InputFile& input) { return renderJob(input, source, settings, output); });
   }
   if (boardCommand->parsed()) {
     const SourceOptions source = boarding.source();

@@ -3,17 +3,29 @@
 
 #include "art/formats/export_file.h"
 #include "art/command/info_report.h"
-#include "art/picture/png_picture.h"
+#include "art/command/render_art.h"
 #include "art/formats/format_table.h"
+#include "art/formats/sauce_lettering.h"
+#include "art/picture/busiest_window.h"
 #include "art/command/batch_outputs.h"
 #include "board/board_file.h"
 #include "screen/cp437.h"
 
 namespace quarnel {
+namespace {
+
+// A screen image and a board keep the cells only.
+void addLetteringLosses(WindowedArt& art) {
+  for (std::string& loss : letteringLosses(art.image)) art.warnings.push_back(std::move(loss));
+}
+
+}  // namespace
 
 FileProduct importJob(const InputFile& input, const SourceOptions& source, const OutputOption& output) {
   WindowedArt art = readWindow(input, source);
-  return {outputPathFor(input.path, output, ".bsv"), screenImageFile(art.cells), std::move(art.warnings)};
+  addLetteringLosses(art);
+  return {outputPathFor(input.path, output, ".bsv"), screenImageFile(art.cells), std::move(art.warnings),
+          std::move(art.notes)};
 }
 
 FileProduct exportJob(const InputFile& input, ArtFormat format, const ExportOptions& options,
@@ -33,29 +45,34 @@ FileProduct exportJob(const InputFile& input, ArtFormat format, const ExportOpti
   return product;
 }
 
-FileProduct renderJob(const InputFile& input, const SourceOptions& source, bool nineDotCells,
+FileProduct renderJob(const InputFile& input, const SourceOptions& source, const RenderSettings& settings,
                       const OutputOption& output) {
   WindowedArt art = readWindow(input, source);
-  const PictureOptions picture{nineDotCells, art.image.iceColours};
-  return {outputPathFor(input.path, output, ".png"), renderPicture(art.cells, picture), std::move(art.warnings)};
+  std::string picture = renderArt(art, settings);
+  return {outputPathFor(input.path, output, ".png"), std::move(picture), std::move(art.warnings),
+          std::move(art.notes)};
 }
 
 FileProduct boardJob(const InputFile& input, const SourceOptions& source, const BoardSettings& board,
                      const OutputOption& output) {
   WindowedArt art = readWindow(input, source);
+  addLetteringLosses(art);
   ByteString name = cp437::utf8NameToBytes(board.name);
   if (name.size() > static_cast<std::size_t>(kBoardNameMaxLength)) {
     art.warnings.push_back("the board name is cut to its first " + std::to_string(kBoardNameMaxLength) + " bytes");
     name.resize(kBoardNameMaxLength);
   }
   return {outputPathFor(input.path, output, ".brd"), boardFileImage(art.cells, name, board.noCompression),
-          std::move(art.warnings)};
+          std::move(art.warnings), std::move(art.notes)};
 }
 
 FileProduct infoJob(const InputFile& input, const SourceOptions& source) {
-  const WindowedArt art = readWindow(input, source);
-  // What the reader noted is part of the report here, not a warning.
-  return {std::string(kStandardOutput), infoText(input.path, art.image, art.warnings), {}};
+  WindowedArt art = readWindow(input, source);
+  addLetteringLosses(art);
+  // What the reader noted is part of the report here, not a warning; so is
+  // the window --window auto took.
+  const InfoWindow window{art.place, source.autoWindow, busiestWindow(art.image)};
+  return {std::string(kStandardOutput), infoText(input.path, art.image, window, art.warnings), {}};
 }
 
 }  // namespace quarnel

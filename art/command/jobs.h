@@ -4,6 +4,7 @@
 #include <string>
 
 #include "art/command/batch.h"
+#include "art/command/render_art.h"
 #include "art/formats/art_file.h"
 #include "art/command/windowed_art.h"
 #include "art/formats/export_sauce.h"
@@ -18,8 +19,8 @@ FileProduct importJob(const InputFile& input, const SourceOptions& source, const
 FileProduct exportJob(const InputFile& input, ArtFormat format, const ExportOptions& options,
                       const OutputOption& output);
 
-// The window as a PNG picture.
-FileProduct renderJob(const InputFile& input, const SourceOptions& source, bool nineDotCells,
+// The window, or the whole art with the window's frame, as a PNG picture.
+FileProduct renderJob(const InputFile& input, const SourceOptions& source, const RenderSettings& settings,
                       const OutputOption& output);
 
 struct BoardSettings {
