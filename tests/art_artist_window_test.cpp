@@ -14,6 +14,7 @@
 #include "art/picture/png_picture.h"
 #include "art/picture/window.h"
 #include "support/art_runs.h"
+#include "support/art_samples.h"
 #include "support/png_pixels.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
@@ -154,8 +155,6 @@ TEST(IceFlatten, ComplementsWhereTheyFitElseTheNearestDarkBackground) {
   EXPECT_EQ(outside.cells[27], (ArtCell{'A', 0x70}));
 }
 
-bool ansiloveInstalled() { return !std::string(QUARNEL_ANSILOVE).empty() && fs::exists(QUARNEL_ANSILOVE); }
-
 // Half-block art in iCE colours: blanks, full blocks and half blocks in
 // dark foregrounds on bright backgrounds, and bright ones on dark.
 WindowCells halfBlockArt(unsigned seed) {
@@ -171,7 +170,7 @@ WindowCells halfBlockArt(unsigned seed) {
 }
 
 TEST(IceFlatten, HalfBlockArtDrawsAsTheRenderersIcePicture) {
-  if (!ansiloveInstalled()) GTEST_SKIP() << "the ansilove command is not installed";
+  if (!testing::ansiloveInstalled()) GTEST_SKIP() << "the ansilove command is not installed";
   for (unsigned seed : {1u, 2u}) {
     const WindowCells source = halfBlockArt(seed);
     TempDir dir;

@@ -65,11 +65,11 @@ std::string infoText(const std::string& file, const ArtFile& image, const InfoWi
   std::string out = file + ":\n";
   addField(out, "format", std::string(formatName(image.format)));
   addField(out, "size", std::to_string(image.width) + " x " + std::to_string(image.height) + " cells");
-  addField(out, "window", windowField(window));
   addField(out, "iCE colours", image.iceColours ? "yes (bit 7 is a bright background)" : "no (bit 7 blinks)");
   if (image.encoding)
     addField(out, "encoding", *image.encoding == TextEncoding::utf8 ? "utf-8 (each character to its code page 437 glyph)"
                                                                    : "cp437 (a glyph a byte)");
+  addField(out, "window", windowField(window));
   if (image.sauce) {
     addSauce(out, *image.sauce);
   } else {

@@ -16,8 +16,8 @@ struct InfoWindow {
   WindowPlace busiest;     // the one with the most drawn cells
 };
 
-// The file's format, its size in cells, the window, its iCE colours, its
-// SAUCE record and comments, and `losses`: what an import would lose (none
+// The file's format, its size in cells, its iCE colours and encoding, the
+// window, its SAUCE record and comments, and `losses`: what an import would lose (none
 // is said too). Text fields are shown as UTF-8.
 std::string infoText(const std::string& file, const ArtFile& image, const InfoWindow& window,
                      const std::vector<std::string>& losses);

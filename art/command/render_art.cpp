@@ -30,6 +30,10 @@ std::string renderArt(WindowedArt& art, const RenderSettings& settings) {
   const PictureOptions options = pictureOptions(art.image, settings, art.warnings);
   if (!settings.whole) return renderPicture(art.cells, options);
   const ArtImage framed = framedArt(art.image, art.place, art.cells);
+  if (framed.width > kMaxPictureColumns)
+    throw ArtError("the whole art with its frame is " + std::to_string(framed.width) +
+                   " columns wide, more than render --whole draws (" + std::to_string(kMaxPictureColumns) +
+                   "); render draws its window without --whole");
   const std::int64_t cells = std::int64_t{framed.width} * framed.height;
   if (cells > kMaxWholePictureCells)
     throw ArtError("the whole art with its frame is " + std::to_string(framed.width) + " x " +

@@ -25,7 +25,8 @@ inline constexpr std::int64_t kMaxWholePictureCells = std::int64_t{1} << 20;
 PictureOptions pictureOptions(const ArtFile& art, const RenderSettings& settings, std::vector<std::string>& warnings);
 
 // The PNG file's bytes; adds its warnings to art.warnings. Raises ArtError
-// for a whole picture larger than kMaxWholePictureCells.
+// for a whole picture wider than kMaxPictureColumns or larger than
+// kMaxWholePictureCells.
 std::string renderArt(WindowedArt& art, const RenderSettings& settings);
 
 }  // namespace quarnel

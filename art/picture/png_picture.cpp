@@ -10,8 +10,6 @@
 #include <ansilove.h>
 #include <dlfcn.h>
 
-#include <limits>
-
 #include "art/picture/art_image.h"
 
 namespace quarnel {
@@ -94,9 +92,10 @@ std::string renderPicture(const WindowCells& cells, const PictureOptions& option
 }
 
 std::string renderPicture(std::vector<std::uint8_t> cells, int columns, const PictureOptions& options) {
-  if (columns <= 0 || columns > std::numeric_limits<std::int16_t>::max() || cells.empty() ||
+  if (columns <= 0 || columns > kMaxPictureColumns || cells.empty() ||
       cells.size() % (static_cast<std::size_t>(columns) * 2) != 0)
-    throw ArtError("the picture could not be drawn: its cells do not fill whole rows");
+    throw ArtError("the picture could not be drawn: its cells do not fill whole rows of at most " +
+                   std::to_string(kMaxPictureColumns));
   if (!options.iceColours) {
     // The renderer would draw a blinking cell on grey; a still picture shows
     // the background it blinks over.

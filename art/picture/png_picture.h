@@ -18,6 +18,9 @@ struct PictureOptions {
   PictureFont font = {};  // the PC's own unless a file or the user asks for another
 };
 
+// The widest picture the renderer draws, in cells.
+inline constexpr int kMaxPictureColumns = 4096;
+
 // The PNG file's bytes of the 80 x 25 window; raises ArtError when the
 // renderer fails.
 std::string renderPicture(const WindowCells& cells, const PictureOptions& options);
