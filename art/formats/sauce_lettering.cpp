@@ -32,7 +32,7 @@ std::vector<std::string> letteringLosses(const ArtFile& image) {
     losses.push_back("the SAUCE font \"" + cp437::bytesToUtf8Name(lettering.fontName) +
                      "\" cannot be carried; the image shows the PC's own font");
   if (lettering.nineDotCells)
-    losses.push_back("the SAUCE letter spacing of 9 pixels cannot be carried; the image keeps only the cells");
+    losses.emplace_back("the SAUCE letter spacing of 9 pixels cannot be carried; the image keeps only the cells");
   return losses;
 }
 

@@ -36,7 +36,7 @@ ArtImage framedArt(const ArtImage& image, WindowPlace place, const WindowCells& 
   const int left = place.column + 1;
   for (int row = 0; row < kWindowRows; ++row)
     for (int column = 0; column < kWindowColumns; ++column) {
-      const std::size_t at = static_cast<std::size_t>((row * kWindowColumns + column) * 2);
+      const auto at = static_cast<std::size_t>((row * kWindowColumns + column) * 2);
       cell(top + row, left + column) = {window[at], window[at + 1]};
     }
 
