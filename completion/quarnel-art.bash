@@ -20,7 +20,7 @@ _quarnel_art_options_of() {
   case $1 in
     import) echo "$reading -o --output --watch" ;;
     export) echo "$_quarnel_art_everywhere $_quarnel_art_decoding --to -o --output --title --author --group --ice" ;;
-    render) echo "$reading -o --output --nine --font --whole" ;;
+    render) echo "$reading -o --output --nine --no-nine --font --whole" ;;
     board) echo "$reading --name --no-compress -o --output --watch" ;;
     info) echo "$reading" ;;
     check) echo "$reading -o --output --watch" ;;
@@ -39,10 +39,7 @@ _quarnel_art_values_of() {
     --encoding) echo 'cp437 utf-8' ;;
     --window) echo 'auto' ;;
     --palette) echo 'nearest keep' ;;
-    --font)
-      echo '80x25 80x50 cp737 cp775 cp850 cp852 cp855 cp857 cp860 cp861 cp862 cp863 cp865 cp866 cp869'
-      echo 'terminus amiga microknight microknight+ mosoul pot-noodle topaz topaz+ topaz500 topaz500+'
-      ;;
+    --font) echo 'font names' ;;
     --ice)
       # export marks its output as iCE colours with a plain flag; the
       # readers take what to do with bright backgrounds.
@@ -54,6 +51,46 @@ _quarnel_art_values_of() {
     *) return 1 ;;
   esac
   return 0
+}
+
+# The fonts render draws in, by the SAUCE names it takes: they hold blanks,
+# so each is offered quoted for the shell.
+_quarnel_art_font_names='IBM VGA
+IBM VGA 437
+IBM VGA50
+IBM VGA50 437
+IBM VGA 737
+IBM VGA 775
+IBM VGA 850
+IBM VGA 852
+IBM VGA 855
+IBM VGA50 855
+IBM VGA 857
+IBM VGA 860
+IBM VGA 861
+IBM VGA 862
+IBM VGA 863
+IBM VGA 865
+IBM VGA 866
+IBM VGA 869
+Amiga Topaz 1
+Amiga Topaz 1+
+Amiga Topaz 2
+Amiga Topaz 2+
+Amiga MicroKnight
+Amiga MicroKnight+
+Amiga mOsOul
+Amiga P0T-NOoDLE'
+
+_quarnel_art_fonts() {
+  local prefix=$1 typed=$2 name
+  typed=${typed#[\"\']}
+  typed=${typed//\\ / }
+  while IFS= read -r name; do
+    case $name in "$typed"*) COMPREPLY+=("$prefix$(printf '%q' "$name")") ;; esac
+  done <<EOF
+$_quarnel_art_font_names
+EOF
 }
 
 # Whether a file name ends in an extension of the art a subcommand reads.
@@ -143,6 +180,7 @@ _quarnel_art() {
   if [ -z "$files_only" ] && values=$(_quarnel_art_values_of "$subcommand" "$option"); then
     case $option in
       -o | --output) _quarnel_art_files output "$subcommand" "$word" ;;
+      --font) _quarnel_art_fonts "$prefix" "$word" ;;
       *) COMPREPLY=($(compgen -P "$prefix" -W "$values" -- "$word")) ;;
     esac
     return 0

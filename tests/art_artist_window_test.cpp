@@ -14,6 +14,7 @@
 #include "art/picture/png_picture.h"
 #include "art/picture/window.h"
 #include "support/art_runs.h"
+#include "support/art_samples.h"
 #include "support/png_pixels.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
@@ -86,17 +87,33 @@ TEST(BusiestWindow, AutoWindowIsSaidAndUsed) {
   dir.write("tall.bin", art);
   const auto run = testing::runArt({"import", "tall.bin", "--width", "80", "--window", "auto"}, dir.path());
   EXPECT_EQ(run.exitStatus, 0) << run.errors;
-  EXPECT_NE(run.errors.find("warning: --window auto took the window at --row 25 --col 0, the one with the most "
-                            "drawn cells"),
+  EXPECT_NE(run.errors.find("quarnel-art: tall.bin: note: --window auto took the window at --row 25 --col 0, the "
+                            "one with the most drawn cells\n"),
             std::string::npos)
       << run.errors;
+  // The choice is a note, not a warning: --strict still writes the image.
+  dir.write("screen.bin", art.substr(0, 4000));
+  const auto strict = testing::runArt({"--strict", "import", "screen.bin", "--window", "auto"}, dir.path());
+  EXPECT_EQ(strict.exitStatus, 0) << strict.errors;
+  EXPECT_EQ(strict.errors, "quarnel-art: screen.bin: note: --window auto took the window at --row 0 --col 0, the "
+                           "one with the most drawn cells\n");
+  EXPECT_TRUE(fs::exists(dir / "screen.bsv"));
   const std::string image = TempDir::read(dir / "tall.bsv");
   ASSERT_EQ(image.size(), 4007u);
   EXPECT_EQ(image[7 + 2 * 80 * 14], ' ');
   EXPECT_EQ(image[7 + 2 * 80 * 15], 'x');
   EXPECT_EQ(image[7 + 2 * 80 * 24], 'x');
   const auto info = testing::runArt({"info", "tall.bin", "--width", "80", "--window", "auto"}, dir.path());
-  EXPECT_NE(info.output.find("--window auto took the window at --row 25 --col 0"), std::string::npos) << info.output;
+  EXPECT_NE(info.output.find("  window: --row 25 --col 0 (--window auto: the one with the most drawn cells)\n"),
+            std::string::npos)
+      << info.output;
+  EXPECT_EQ(info.errors, "");
+  // Without the option info names the window it would take.
+  const auto plain = testing::runArt({"info", "tall.bin", "--width", "80"}, dir.path());
+  EXPECT_NE(plain.output.find("  window: --row 0 --col 0 (--window auto takes --row 25 --col 0, the one with the "
+                              "most drawn cells)\n"),
+            std::string::npos)
+      << plain.output;
 }
 
 TEST(IceFlatten, ComplementsWhereTheyFitElseTheNearestDarkBackground) {
@@ -138,8 +155,6 @@ TEST(IceFlatten, ComplementsWhereTheyFitElseTheNearestDarkBackground) {
   EXPECT_EQ(outside.cells[27], (ArtCell{'A', 0x70}));
 }
 
-bool ansiloveInstalled() { return !std::string(QUARNEL_ANSILOVE).empty() && fs::exists(QUARNEL_ANSILOVE); }
-
 // Half-block art in iCE colours: blanks, full blocks and half blocks in
 // dark foregrounds on bright backgrounds, and bright ones on dark.
 WindowCells halfBlockArt(unsigned seed) {
@@ -155,7 +170,7 @@ WindowCells halfBlockArt(unsigned seed) {
 }
 
 TEST(IceFlatten, HalfBlockArtDrawsAsTheRenderersIcePicture) {
-  if (!ansiloveInstalled()) GTEST_SKIP() << "the ansilove command is not installed";
+  if (!testing::ansiloveInstalled()) GTEST_SKIP() << "the ansilove command is not installed";
   for (unsigned seed : {1u, 2u}) {
     const WindowCells source = halfBlockArt(seed);
     TempDir dir;

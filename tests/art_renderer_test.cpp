@@ -144,12 +144,10 @@ std::string windowAgainstAnsilove(const fs::path& source, Colours colours) {
   return differing == 0 ? "" : std::to_string(differing) + " pixels differ, " + firstDifference;
 }
 
-bool ansiloveInstalled() { return !std::string(QUARNEL_ANSILOVE).empty() && fs::exists(QUARNEL_ANSILOVE); }
-
 class ArtRenderer : public ::testing::TestWithParam<Sample> {
  protected:
   void SetUp() override {
-    if (!ansiloveInstalled()) GTEST_SKIP() << "the ansilove command is not installed";
+    if (!testing::ansiloveInstalled()) GTEST_SKIP() << "the ansilove command is not installed";
     if (!fs::exists(samplesFolder() / GetParam().file))
       GTEST_SKIP() << "no sample art at " << samplesFolder() << " (set QUARNEL_ART_SAMPLES)";
   }
@@ -271,7 +269,7 @@ struct Fixture {
 class AnsiFixtures : public ::testing::TestWithParam<Fixture> {
  protected:
   void SetUp() override {
-    if (!ansiloveInstalled()) GTEST_SKIP() << "the ansilove command is not installed";
+    if (!testing::ansiloveInstalled()) GTEST_SKIP() << "the ansilove command is not installed";
   }
 };
 

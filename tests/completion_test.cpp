@@ -209,5 +209,27 @@ TEST_F(Completion, EveryOptionTheProgramPrints) {
   }
 }
 
+// The fonts render takes are the ones the program names when it refuses
+// one; each is offered quoted, as its name holds blanks.
+TEST_F(Completion, TheFontsTheProgramKnows) {
+  const auto refused = testing::runProcess(QUARNEL_ART_BINARY, {"render", "--font", "no such font", "x.ans"}, "",
+                                           dir_.path());
+  const std::string list = refused.errors.substr(refused.errors.find("the fonts are ") + 14);
+  Words known;
+  for (std::size_t at = list.find('"'); at != std::string::npos; at = list.find('"', list.find('"', at + 1) + 1)) {
+    const std::size_t end = list.find('"', at + 1);
+    std::string quoted;
+    for (const char c : list.substr(at + 1, end - at - 1)) {
+      if (c == ' ') quoted += '\\';
+      quoted += c;
+    }
+    known.insert(quoted);
+  }
+  ASSERT_TRUE(contains(known, "IBM\\ VGA")) << refused.errors;
+  EXPECT_EQ(complete({"quarnel-art", "render", "--font", ""}), known);
+  EXPECT_EQ(complete({"quarnel-art", "render", "--font", "Amiga\\ Topaz\\ 2"}),
+            (Words{"Amiga\\ Topaz\\ 2", "Amiga\\ Topaz\\ 2+"}));
+}
+
 }  // namespace
 }  // namespace quarnel

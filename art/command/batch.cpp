@@ -52,6 +52,7 @@ bool writeOne(const std::string& file, const Conversion& conversion, const Batch
     return false;
   }
   const FileProduct& product = conversion.product;
+  for (const std::string& note : product.notes) report.line(file, "note: " + note);
   for (const std::string& warning : product.warnings) report.line(file, "warning: " + warning);
   if (options.strict && !product.warnings.empty()) {
     report.line(file, "nothing written: --strict makes every warning an error");

@@ -16,6 +16,7 @@ struct FileProduct {
   std::string extension;  // of the output beside the input or in a folder (".bsv")
   std::string bytes;
   std::vector<std::string> warnings;  // one line each, without the file's name
+  std::vector<std::string> notes = {};  // the same, for what was chosen, not lost: no warning
 };
 using FileJob = std::function<FileProduct(const InputFile& input)>;
 
@@ -29,7 +30,7 @@ inline constexpr int kSomeFilesFailed = 1;
 
 // Converts every file in turn and writes each product where the output
 // option says, the files in groups that are put in place together (a
-// failure still fails only its own file). Warnings and failures go to
+// failure still fails only its own file). Notes, warnings and failures go to
 // standard error as "quarnel-art: FILE: reason", with a progress line there
 // while a long batch runs at a terminal. Returns 0 when every file was
 // done, kSomeFilesFailed otherwise.

@@ -12,11 +12,11 @@ namespace quarnel {
 
 FileProduct checkJob(const InputFile& input, const SourceOptions& source, bool picture, bool& lost) {
   WindowedArt art = readWindow(input, source);
-  const std::vector<CheckLoss> losses = checkWindow(art.cells, source.window.place);
+  const std::vector<CheckLoss> losses = checkWindow(art.cells, art.place);
   if (!losses.empty()) lost = true;
   // Standard output holds the report alone; a picture goes to a file.
-  std::cout << checkReport(input.path, losses, source.window.place) << std::flush;
-  FileProduct product{std::string(kPictureExtension), {}, std::move(art.warnings)};
+  std::cout << checkReport(input.path, losses, art.place) << std::flush;
+  FileProduct product{std::string(kPictureExtension), {}, std::move(art.warnings), std::move(art.notes)};
   if (picture) product.bytes = renderPicture(markedWindow(art.cells, losses), {false, art.image.iceColours});
   return product;
 }

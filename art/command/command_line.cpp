@@ -20,6 +20,7 @@
 #include "art/command/show.h"
 #include "art/command/watch.h"
 #include "art/formats/format_table.h"
+#include "art/picture/picture_fonts.h"
 
 namespace quarnel {
 namespace {
@@ -54,6 +55,42 @@ std::vector<std::string> writableExtensions() {
   return extensions;
 }
 
+// render's own options: the font and the letter spacing, which override
+// the file's SAUCE record, and the whole art.
+struct RenderingOptions {
+  std::optional<bool> nine;
+  std::string font;
+  bool whole = false;
+
+  RenderSettings settings() const {
+    RenderSettings settings;
+    settings.nineDotCells = nine;
+    if (!font.empty()) settings.font = *findPictureFont(font);
+    settings.whole = whole;
+    return settings;
+  }
+};
+
+void addRendering(CLI::App& command, RenderingOptions& options) {
+  CLI::Option* nine = command.add_flag_callback(
+      "--nine", [&options] { options.nine = true; },
+      "9-pixel wide cells, as the PC's text mode draws them (default: as the file's SAUCE record says, else 8)");
+  command.add_flag_callback("--no-nine", [&options] { options.nine = false; }, "8-pixel wide cells, whatever the file says")
+      ->excludes(nine);
+  command
+      .add_option("--font", options.font,
+                  "the font to draw in, by its SAUCE name such as \"IBM VGA 850\" or \"Amiga Topaz 2\" "
+                  "(default: the file's SAUCE font, else \"IBM VGA\")")
+      ->type_name("NAME")
+      ->check(CLI::Validator(
+          [](const std::string& name) {
+            return findPictureFont(name) != nullptr ? std::string()
+                                                    : "no font \"" + name + "\"; the fonts are " + pictureFontNames();
+          },
+          "", "font"));
+  command.add_flag("--whole", options.whole, "the whole art with the window's frame drawn on it, not only the window");
+}
+
 // Everything a subcommand's options can set; each subcommand has its own.
 struct CallOptions {
   std::vector<std::string> files;
@@ -72,7 +109,7 @@ struct CallOptions {
   // The subcommands' own.
   std::string exportTo;
   ExportOptions exporting;
-  bool nineDots = false;
+  RenderingOptions rendering;
   BoardSettings board;
   ShowSettings show;
   bool watch = false;
@@ -154,13 +191,10 @@ const std::array<Subcommand, 7> kSubcommands = {{
      }},
     {"render", "the 80 x 25 window of art files as PNG pictures", "the art files", true, false, Output::beside,
      [] { return std::string(kPictureExtension); },
-     [](CLI::App& command, CallOptions& options) {
-       command.add_flag("--nine", options.nineDots,
-                        "9-pixel wide cells, as the PC's text mode draws them (default 8)");
-     },
+     [](CLI::App& command, CallOptions& options) { addRendering(command, options.rendering); },
      [](CallOptions& options) -> FileJob {
-       return [source = options.source(), nine = options.nineDots](const InputFile& input) {
-         return renderJob(input, source, nine);
+       return [source = options.source(), settings = options.rendering.settings()](const InputFile& input) {
+         return renderJob(input, source, settings);
        };
      }},
     {"board", "art files straight to board files, as quarnel writes them", "the art files", true, true,

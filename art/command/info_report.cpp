@@ -46,9 +46,22 @@ void addSauce(std::string& out, const Sauce& sauce) {
   for (const std::string& comment : sauce.comments) out += "    " + quoted(comment) + "\n";
 }
 
+std::string placeOptions(WindowPlace place) {
+  return "--row " + std::to_string(place.row) + " --col " + std::to_string(place.column);
+}
+
+std::string windowField(const InfoWindow& window) {
+  std::string field = placeOptions(window.taken);
+  if (window.automatic) return field + " (--window auto: the one with the most drawn cells)";
+  if (window.busiest.row != window.taken.row || window.busiest.column != window.taken.column)
+    field += " (--window auto takes " + placeOptions(window.busiest) + ", the one with the most drawn cells)";
+  return field;
+}
+
 }  // namespace
 
-std::string infoText(const std::string& file, const ArtFile& image, const std::vector<std::string>& losses) {
+std::string infoText(const std::string& file, const ArtFile& image, const InfoWindow& window,
+                     const std::vector<std::string>& losses) {
   std::string out = file + ":\n";
   addField(out, "format", std::string(formatName(image.format)));
   addField(out, "size", std::to_string(image.width) + " x " + std::to_string(image.height) + " cells");
@@ -56,6 +69,7 @@ std::string infoText(const std::string& file, const ArtFile& image, const std::v
   if (image.encoding)
     addField(out, "encoding", *image.encoding == TextEncoding::utf8 ? "utf-8 (each character to its code page 437 glyph)"
                                                                    : "cp437 (a glyph a byte)");
+  addField(out, "window", windowField(window));
   if (image.sauce) {
     addSauce(out, *image.sauce);
   } else {

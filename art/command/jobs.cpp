@@ -2,19 +2,31 @@
 #include "art/command/jobs.h"
 
 #include "art/command/info_report.h"
+#include "art/command/render_art.h"
 #include "art/formats/export_file.h"
 #include "art/formats/format_table.h"
-#include "art/picture/png_picture.h"
+#include "art/formats/sauce_lettering.h"
+#include "art/picture/busiest_window.h"
 #include "board/board_file.h"
 #include "screen/cp437.h"
 
 namespace quarnel {
+namespace {
+
+// A screen image and a board keep the cells only.
+void addLetteringLosses(WindowedArt& art) {
+  for (std::string& loss : letteringLosses(art.image)) art.warnings.push_back(std::move(loss));
+}
+
+}  // namespace
 
 std::string formatExtension(ArtFormat format) { return "." + std::string(formatName(format)); }
 
 FileProduct importJob(const InputFile& input, const SourceOptions& source) {
   WindowedArt art = readWindow(input, source);
-  return {formatExtension(ArtFormat::bsv), screenImageFile(art.cells), std::move(art.warnings)};
+  addLetteringLosses(art);
+  return {formatExtension(ArtFormat::bsv), screenImageFile(art.cells), std::move(art.warnings),
+          std::move(art.notes)};
 }
 
 FileProduct exportJob(const InputFile& input, ArtFormat format, const ExportOptions& options) {
@@ -32,27 +44,31 @@ FileProduct exportJob(const InputFile& input, ArtFormat format, const ExportOpti
   return product;
 }
 
-FileProduct renderJob(const InputFile& input, const SourceOptions& source, bool nineDotCells) {
+FileProduct renderJob(const InputFile& input, const SourceOptions& source, const RenderSettings& settings) {
   WindowedArt art = readWindow(input, source);
-  const PictureOptions picture{nineDotCells, art.image.iceColours};
-  return {std::string(kPictureExtension), renderPicture(art.cells, picture), std::move(art.warnings)};
+  std::string picture = renderArt(art, settings);
+  return {std::string(kPictureExtension), std::move(picture), std::move(art.warnings), std::move(art.notes)};
 }
 
 FileProduct boardJob(const InputFile& input, const SourceOptions& source, const BoardSettings& board) {
   WindowedArt art = readWindow(input, source);
+  addLetteringLosses(art);
   ByteString name = cp437::utf8NameToBytes(board.name);
   if (name.size() > static_cast<std::size_t>(kBoardNameMaxLength)) {
     art.warnings.push_back("the board name is cut to its first " + std::to_string(kBoardNameMaxLength) + " bytes");
     name.resize(kBoardNameMaxLength);
   }
   return {std::string(kBoardExtension), boardFileImage(art.cells, name, board.noCompression),
-          std::move(art.warnings)};
+          std::move(art.warnings), std::move(art.notes)};
 }
 
 FileProduct infoJob(const InputFile& input, const SourceOptions& source) {
-  const WindowedArt art = readWindow(input, source);
-  // What the reader noted is part of the report here, not a warning.
-  return {{}, infoText(input.path, art.image, art.warnings), {}};
+  WindowedArt art = readWindow(input, source);
+  addLetteringLosses(art);
+  // What the reader noted is part of the report here, not a warning; so is
+  // the window --window auto took.
+  const InfoWindow window{art.place, source.autoWindow, busiestWindow(art.image)};
+  return {{}, infoText(input.path, art.image, window, art.warnings), {}};
 }
 
 }  // namespace quarnel

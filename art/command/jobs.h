@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "art/command/batch.h"
+#include "art/command/render_art.h"
 #include "art/command/windowed_art.h"
 #include "art/formats/art_file.h"
 #include "art/formats/export_sauce.h"
@@ -24,8 +25,8 @@ FileProduct importJob(const InputFile& input, const SourceOptions& source);
 // A screen image as ANSI, BIN or XBin.
 FileProduct exportJob(const InputFile& input, ArtFormat format, const ExportOptions& options);
 
-// The window as a PNG picture.
-FileProduct renderJob(const InputFile& input, const SourceOptions& source, bool nineDotCells);
+// The window, or the whole art with the window's frame, as a PNG picture.
+FileProduct renderJob(const InputFile& input, const SourceOptions& source, const RenderSettings& settings);
 
 struct BoardSettings {
   std::string name;  // UTF-8 from the command line

@@ -38,6 +38,7 @@ FileProduct showJob(const InputFile& input, const SourceOptions& source, const S
     product.bytes += terminalPicture(art.image, settings.mode);
   } else {
     product.warnings = std::move(art.warnings);
+    product.notes = std::move(art.notes);
     ArtImage window;
     window.width = kWindowColumns;
     window.height = kWindowRows;

@@ -25,6 +25,7 @@ struct WindowedArt {
   WindowPlace place;  // where the window was cut
   WindowCells cells{};
   std::vector<std::string> warnings;  // the reader's, then the window's
+  std::vector<std::string> notes;     // what was chosen for the user (the window --window auto took)
 };
 
 // Raises ArtError for a file no picture comes from.

@@ -1,5 +1,5 @@
-// Drawing the window through libansilove's binary renderer, which takes the
-// cells as they stand, 80 to a row.
+// Drawing cells through libansilove's binary renderer, which takes them as
+// they stand, a given number to a row.
 //
 // The library brings in its image library and some fifty shared libraries
 // behind that, which take longer to load than a whole import takes; it is
@@ -65,9 +65,9 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  std::string draw(WindowCells& cells, const PictureOptions& picture) {
-    options_.columns = kWindowColumns;
-    options_.font = ANSILOVE_FONT_CP437;
+  std::string draw(std::vector<std::uint8_t>& cells, int columns, const PictureOptions& picture) {
+    options_.columns = static_cast<std::int16_t>(columns);
+    options_.font = picture.font.rendererFont;
     options_.bits = picture.nineDotCells ? 9 : 8;
     options_.icecolors = picture.iceColours;
     context_.buffer = cells.data();
@@ -88,14 +88,21 @@ class Renderer {
 }  // namespace
 
 std::string renderPicture(const WindowCells& cells, const PictureOptions& options) {
-  WindowCells drawn = cells;
+  return renderPicture(std::vector<std::uint8_t>(cells.begin(), cells.end()), kWindowColumns, options);
+}
+
+std::string renderPicture(std::vector<std::uint8_t> cells, int columns, const PictureOptions& options) {
+  if (columns <= 0 || columns > kMaxPictureColumns || cells.empty() ||
+      cells.size() % (static_cast<std::size_t>(columns) * 2) != 0)
+    throw ArtError("the picture could not be drawn: its cells do not fill whole rows of at most " +
+                   std::to_string(kMaxPictureColumns));
   if (!options.iceColours) {
     // The renderer would draw a blinking cell on grey; a still picture shows
     // the background it blinks over.
-    for (std::size_t at = 1; at < drawn.size(); at += 2) drawn[at] = static_cast<std::uint8_t>(drawn[at] & ~kBlink);
+    for (std::size_t at = 1; at < cells.size(); at += 2) cells[at] = static_cast<std::uint8_t>(cells[at] & ~kBlink);
   }
   Renderer renderer;
-  return renderer.draw(drawn, options);
+  return renderer.draw(cells, columns, options);
 }
 
 }  // namespace quarnel
