@@ -8,6 +8,7 @@
 #include <string>
 
 #include "art/formats/format_table.h"
+#include "art/formats/write_bsv.h"
 #include "art/picture/window.h"
 #include "fuzz_support.h"
 
@@ -43,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> warnings;
   const WindowCells cells = cutWindow(image, window, warnings);
   if (cells.size() != 4000) fuzz::fail("a window of other than 4,000 bytes");
-  if (screenImageFile(cells).size() != 4007) fuzz::fail("a screen image of other than 4,007 bytes");
+  if (bsvFile(cells).size() != 4007) fuzz::fail("a screen image of other than 4,007 bytes");
   for (std::size_t at = 0; at < cells.size(); at += 2)
     if (window.nulAsBlank && cells[at] == 0) fuzz::fail("glyph 0 left in with nulAsBlank");
   return 0;

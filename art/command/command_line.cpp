@@ -39,8 +39,6 @@ struct ReadingOptions {
   }
 };
 
-const std::vector<std::string> kReadableFormats = {"ans", "bin", "xb", "bsv", "adf", "idf", "pcb", "tnd"};
-
 void addFiles(CLI::App& command, std::vector<std::string>& files, const char* what) {
   command.add_option("files", files, what)->required()->type_name("FILE");
 }
@@ -59,7 +57,7 @@ void addReading(CLI::App& command, ReadingOptions& options) {
   command.add_option("--col", options.column, "the art's column at the window's left (default 0)")
       ->check(CLI::Range(0, kLargestPlace));
   command.add_option("--format", options.format, "read as this format, whatever the file says")
-      ->check(CLI::IsMember(kReadableFormats));
+      ->check(CLI::IsMember(readableFormatNames()));
   command.add_option("--width", options.width, "the art's width in columns, whatever the file says")
       ->check(CLI::Range(1, kMaxArtWidth));
   command.add_flag("--tab-stops", options.tabStops, "ANSI: TAB moves to the next multiple of 8 (default: a glyph)");
@@ -124,7 +122,7 @@ int runArtCommand(int argc, char** argv, const std::string& version) {
   addFiles(*exportCommand, images, "the screen images (.bsv)");
   exportCommand->add_option("--to", exportTo, "the format: ans (ANSI), bin (BIN) or xb (XBin)")
       ->required()
-      ->check(CLI::IsMember({"ans", "bin", "xb"}));
+      ->check(CLI::IsMember(writableFormatNames()));
   addOutput(*exportCommand, exportOutput, ".ans, .bin or .xb");
   exportCommand->add_option("--title", exporting.title, "the SAUCE title (35 bytes at most)");
   exportCommand->add_option("--author", exporting.author, "the SAUCE author (20 bytes at most)");

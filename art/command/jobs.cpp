@@ -5,6 +5,7 @@
 #include "art/command/info_report.h"
 #include "art/picture/png_picture.h"
 #include "art/formats/format_table.h"
+#include "art/formats/write_bsv.h"
 #include "art/command/batch_outputs.h"
 #include "board/board_file.h"
 #include "screen/cp437.h"
@@ -13,7 +14,7 @@ namespace quarnel {
 
 FileProduct importJob(const InputFile& input, const SourceOptions& source, const OutputOption& output) {
   WindowedArt art = readWindow(input, source);
-  return {outputPathFor(input.path, output, ".bsv"), screenImageFile(art.cells), std::move(art.warnings)};
+  return {outputPathFor(input.path, output, ".bsv"), bsvFile(art.cells), std::move(art.warnings)};
 }
 
 FileProduct exportJob(const InputFile& input, ArtFormat format, const ExportOptions& options,
@@ -26,8 +27,7 @@ FileProduct exportJob(const InputFile& input, ArtFormat format, const ExportOpti
   FileProduct product;
   product.warnings = image.warnings;
   product.bytes = exportFile(cells, format, options, product.warnings);
-  const char* extension = format == ArtFormat::ansi ? ".ans" : format == ArtFormat::bin ? ".bin" : ".xb";
-  product.output = outputPathFor(input.path, output, extension);
+  product.output = outputPathFor(input.path, output, formatExtension(format));
   return product;
 }
 

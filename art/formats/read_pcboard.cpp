@@ -3,7 +3,7 @@
 // byte as in ANSI art.
 #include <string_view>
 
-#include "art/formats/readers.h"
+#include "art/formats/format_readers.h"
 #include "art/picture/text_canvas.h"
 
 namespace quarnel {
@@ -28,7 +28,7 @@ bool startsWith(std::span<const std::uint8_t> text, std::size_t at, std::string_
 ArtFile readPcboard(std::span<const std::uint8_t> file, const ReadOptions& options) {
   const SauceSplit split = splitSauce(file);
   const auto text = split.content;
-  TextCanvas canvas(textWidth(split.sauce, options));
+  TextCanvas canvas(textWidth(split.sauce, options.width));
   std::uint8_t attribute = 0x07;
   for (std::size_t at = 0; at < text.size(); ++at) {
     const std::uint8_t byte = text[at];

@@ -3,9 +3,8 @@
 #include <string>
 
 #include "art/formats/byte_reader.h"
-#include "art/formats/readers.h"
-#include "art/picture/nearest_colour.h"
-#include "art/formats/standard_font.h"
+#include "art/formats/format_readers.h"
+#include "art/formats/own_palette_and_font.h"
 
 namespace quarnel {
 namespace {
@@ -82,24 +81,20 @@ ArtFile readXBin(std::span<const std::uint8_t> file, const ReadOptions&) {
   image.format = ArtFormat::xbin;
   image.sauce = split.sauce;
   image.iceColours = (flags & kNonBlink) != 0;
-  if ((flags & kHasPalette) != 0) {
-    const auto bytes = data.take(48, "the palette");
-    if (!isStandardPalette(sixBitPalette(bytes.first<48>())))
-      image.warnings.emplace_back("the file's own palette cannot be carried; the image shows the PC's 16 colours");
-  }
-  if ((flags & kHasFont) != 0) {
-    if (!isStandardFont(data.take(static_cast<std::size_t>(256 * fontHeight), "the font"), fontHeight))
-      image.warnings.emplace_back("the file's own font cannot be carried; the image shows the standard glyphs");
-  }
+  std::optional<SixBitPalette> palette;
+  if ((flags & kHasPalette) != 0) palette = sixBitPalette(data.take(48, "the palette").first<48>());
+  std::span<const std::uint8_t> font;
+  if ((flags & kHasFont) != 0) font = data.take(static_cast<std::size_t>(256 * fontHeight), "the font");
+  noteOwnPaletteAndFont(palette, font, fontHeight, image.warnings);
 
-  image.width = width;
-  image.height = height;
-  image.cells.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   if ((flags & kCompressed) != 0) {
+    image.width = width;
+    image.height = height;
+    image.cells.resize(cells);
     readRuns(data, image.cells);
   } else {
-    const auto bytes = data.take(image.cells.size() * 2, "the image data");
-    for (std::size_t cell = 0; cell < image.cells.size(); ++cell) image.cells[cell] = {bytes[2 * cell], bytes[2 * cell + 1]};
+    placeCellPairs(image, data.take(cells * 2, "the image data"), width);
   }
   return image;
 }

@@ -89,11 +89,11 @@ std::string compressXBinRow(const std::uint8_t* pairs, int columns) {
 
 std::string xbinFile(const WindowCells& cells, bool iceColours) {
   std::string out = "XBIN\x1A";
-  appendUint16(out, kWindowColumns);
-  appendUint16(out, kWindowRows);
+  appendUint16(out, kScreenColumns);
+  appendUint16(out, kScreenRows);
   out += static_cast<char>(kFontHeight);
   out += static_cast<char>(kCompressedFlag | (iceColours ? kNonBlinkFlag : 0));
-  for (int row = 0; row < kWindowRows; ++row) out += compressXBinRow(cells.data() + row * kWindowColumns * 2, kWindowColumns);
+  for (int row = 0; row < kScreenRows; ++row) out += compressXBinRow(cells.data() + row * kScreenColumns * 2, kScreenColumns);
   return out;
 }
 

@@ -4,9 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "core/screen_geometry.h"
 
 namespace quarnel {
 
@@ -26,7 +29,7 @@ inline constexpr int kMaxArtWidth = 4096;
 inline constexpr std::int64_t kMaxArtCells = std::int64_t{1} << 24;
 
 struct ArtImage {
-  int width = 80;
+  int width = kScreenColumns;
   int height = 0;
   std::vector<ArtCell> cells;  // width x height, row after row
   bool iceColours = false;     // bit 7 is a bright background, not blink
@@ -50,5 +53,11 @@ class ArtError : public std::runtime_error {
 // Raises ArtError unless a grid of `width` x `height` cells is within the
 // limits above.
 void checkArtDimensions(std::int64_t width, std::int64_t height);
+
+// Glyph and attribute pairs row after row as the cells of `image`, `width`
+// wide: a part row at the end is filled with blanks, and a last byte
+// without its attribute is a glyph in light grey on black. Raises ArtError
+// beyond the limits.
+void placeCellPairs(ArtImage& image, std::span<const std::uint8_t> pairs, int width);
 
 }  // namespace quarnel

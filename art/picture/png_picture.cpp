@@ -66,7 +66,7 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   std::string draw(WindowCells& cells, const PictureOptions& picture) {
-    options_.columns = kWindowColumns;
+    options_.columns = kScreenColumns;
     options_.font = ANSILOVE_FONT_CP437;
     options_.bits = picture.nineDotCells ? 9 : 8;
     options_.icecolors = picture.iceColours;

@@ -45,24 +45,6 @@ class TextCanvas {
     if (column_ == width_) newLine();
   }
 
-  // The glyphs from `at` on up to the first byte below 32 (a control
-  // byte) or `end`, all in one attribute, a row's worth at a time: where
-  // big files spend their time. Returns where the text goes on.
-  const std::uint8_t* putGlyphs(const std::uint8_t* at, const std::uint8_t* end, std::uint8_t attribute) {
-    while (at < end && *at >= 0x20) {
-      ArtCell* const row = &grid_.cell(row_, 0);
-      int column = column_;
-      while (column < width_ && at < end && *at >= 0x20) {
-        row[column].glyph = *at++;
-        row[column].attribute = attribute;
-        ++column;
-      }
-      column_ = column;
-      if (column_ == width_) newLine();
-    }
-    return at;
-  }
-
   // Sets a cell of the cursor's row, leaving the cursor where it is.
   void set(int column, ArtCell cell) { grid_.cell(row_, column) = cell; }
 
