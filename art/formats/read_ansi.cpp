@@ -246,10 +246,12 @@ class AnsiReader {
   // CSI K: 0 from the cursor to the end of the row, 1 from its start to the
   // cursor, 2 the whole row; blanks in the pen's colours.
   void eraseInRow(int mode) {
-    if (mode > 2) return;
-    const int first = mode == 0 ? canvas_.column() : 0;
-    const int last = mode == 1 ? canvas_.column() : canvas_.width() - 1;
-    for (int column = first; column <= last; ++column) canvas_.set(column, ArtCell{' ', attribute_});
+    switch (mode) {
+      case 0: canvas_.eraseToEnd(attribute_); break;
+      case 1: canvas_.eraseToCursor(attribute_); break;
+      case 2: canvas_.eraseRow(attribute_); break;
+      default: break;
+    }
   }
 
   // CSI m: each code in turn changes the pen; none at all resets it.

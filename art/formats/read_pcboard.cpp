@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "art/formats/format_readers.h"
+#include "core/byte_string.h"
 #include "art/picture/text_canvas.h"
 
 namespace quarnel {
@@ -14,13 +15,6 @@ int hexDigit(std::uint8_t byte) {
   if (byte >= 'A' && byte <= 'F') return byte - 'A' + 10;
   if (byte >= 'a' && byte <= 'f') return byte - 'a' + 10;
   return -1;
-}
-
-bool startsWith(std::span<const std::uint8_t> text, std::size_t at, std::string_view code) {
-  if (text.size() - at < code.size()) return false;
-  for (std::size_t i = 0; i < code.size(); ++i)
-    if (text[at + i] != static_cast<std::uint8_t>(code[i])) return false;
-  return true;
 }
 
 }  // namespace
@@ -39,11 +33,11 @@ ArtFile readPcboard(std::span<const std::uint8_t> file, const ReadOptions& optio
       continue;
     } else if (byte == '\t' && options.tabStops) {
       canvas.moveTo(canvas.row(), (canvas.column() / 8 + 1) * 8);
-    } else if (byte == '@' && startsWith(text, at, "@X") && at + 3 < text.size() && hexDigit(text[at + 2]) >= 0 &&
+    } else if (byte == '@' && startsWith(text.subspan(at), "@X") && at + 3 < text.size() && hexDigit(text[at + 2]) >= 0 &&
                hexDigit(text[at + 3]) >= 0) {
       attribute = static_cast<std::uint8_t>(hexDigit(text[at + 2]) << 4 | hexDigit(text[at + 3]));
       at += 3;
-    } else if (byte == '@' && startsWith(text, at, "@CLS@")) {
+    } else if (byte == '@' && startsWith(text.subspan(at), "@CLS@")) {
       canvas.clear();
       at += 4;
     } else {
