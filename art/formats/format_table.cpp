@@ -115,7 +115,12 @@ std::vector<std::string> writableFormatNames() {
 
 FormatWriter formatWriter(ArtFormat format) { return entryOf(format).write; }
 
-std::string formatExtension(ArtFormat format) { return "." + std::string(entryOf(format).extensions[0]); }
+// Built up piece by piece: GCC 12 warns falsely of "." + text at -O3.
+std::string formatExtension(ArtFormat format) {
+  std::string extension = ".";
+  extension += entryOf(format).extensions[0];
+  return extension;
+}
 
 ArtFile readArt(std::span<const std::uint8_t> file, ArtFormat format, const ReadOptions& options) {
   if (file.size() > kMaxArtFileBytes)

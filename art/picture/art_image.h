@@ -2,8 +2,10 @@
 // and notes on whatever the grid could not keep.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -43,6 +45,20 @@ struct ArtImage {
     return cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(column)];
   }
 };
+
+// Sets the cells from `first` up to `last` to `cell`: the first one, then
+// the cells already set copied on in blocks that double, which the copy
+// moves in wide words where a loop over cells moves two bytes at a time.
+inline void fillCells(ArtCell* first, ArtCell* last, ArtCell cell) {
+  if (first >= last) return;
+  *first = cell;
+  const auto count = static_cast<std::size_t>(last - first);
+  for (std::size_t done = 1; done < count;) {
+    const std::size_t copied = std::min(done, count - done);
+    std::memcpy(first + done, first, copied * sizeof(ArtCell));
+    done += copied;
+  }
+}
 
 // Bad input: the message says what is wrong with the file, without its name.
 class ArtError : public std::runtime_error {

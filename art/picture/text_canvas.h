@@ -38,10 +38,10 @@ class TextCanvas {
     ArtCell* const cells = rowCells();
     const auto column = static_cast<std::uint16_t>(column_);
     if (column < row.headEnd) {
-      std::fill(cells + column + 1, cells + row.headEnd, row.head);
+      fillCells(cells + column + 1, cells + row.headEnd, row.head);
       row.headEnd = column;
     } else if (column >= row.drawn) {
-      std::fill(cells + row.drawn, cells + column, row.tail);
+      fillCells(cells + row.drawn, cells + column, row.tail);
       row.drawn = static_cast<std::uint16_t>(column + 1);
     }
     cells[column] = ArtCell{glyph, attribute};
@@ -73,7 +73,7 @@ class TextCanvas {
     } else if (column < row.drawn) {
       row.drawn = column;
     } else if (!(row.tail == blank)) {
-      std::fill(rowCells() + row.drawn, rowCells() + column, row.tail);
+      fillCells(rowCells() + row.drawn, rowCells() + column, row.tail);
       row.drawn = column;
     }
     row.tail = blank;
@@ -89,7 +89,7 @@ class TextCanvas {
     } else if (end >= row.headEnd) {
       row.headEnd = end;
     } else if (!(row.head == blank)) {
-      std::fill(rowCells() + end, rowCells() + row.headEnd, row.head);
+      fillCells(rowCells() + end, rowCells() + row.headEnd, row.head);
       row.headEnd = end;
     }
     row.head = blank;
@@ -115,8 +115,8 @@ class TextCanvas {
     for (std::int64_t at = 0; at < height_; ++at) {
       const Row& row = current(at);
       ArtCell* const cells = cells_.data() + at * width_;
-      std::fill(cells, cells + row.headEnd, row.head);
-      std::fill(cells + row.drawn, cells + width_, row.tail);
+      fillCells(cells, cells + row.headEnd, row.head);
+      fillCells(cells + row.drawn, cells + width_, row.tail);
     }
     cells_.resize(static_cast<std::size_t>(height_ * width_));
     image.width = width_;
