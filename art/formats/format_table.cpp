@@ -102,6 +102,7 @@ std::string_view formatName(ArtFormat format) {
 
 std::vector<std::string> readableFormatNames() {
   std::vector<std::string> names;
+  names.reserve(kFormats.size());
   for (const Format& entry : kFormats) names.emplace_back(entry.name);
   return names;
 }
