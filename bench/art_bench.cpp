@@ -17,8 +17,6 @@ namespace {
 constexpr const char* kReaderName = "art/ansi_reader";
 constexpr const char* kScanName = "art/byte_scan";
 constexpr std::size_t kFileBytes = std::size_t{8} << 20;
-// What a user importing a folder of art feels as instant.
-constexpr double kMegabytesPerSecondTarget = 200;
 
 std::string generatedArt() {
   std::string art;
@@ -102,9 +100,10 @@ void registerArtBenchmarks() {
 void addArtFigures(ComparisonTable& table, const TimedResults& results) {
   table.section("Art: the ANSI reader on " + std::to_string(artFile().size() / 1000000) +
                 " MB of generated art (SGR colours, CSI C, CR LF)");
+  // What a user feels is the import of a folder of art; this shows the
+  // reader's part of it beside the least any reader does.
   table.add({"ANSI reader throughput", megabytesPerSecond(results.nanoseconds(kReaderName)), "MB/s",
-             "a scan of every byte", megabytesPerSecond(results.nanoseconds(kScanName)), TargetKind::AtLeast,
-             kMegabytesPerSecondTarget});
+             "a scan of every byte", megabytesPerSecond(results.nanoseconds(kScanName)), TargetKind::Shown, 0});
 }
 
 }  // namespace quarnel::bench

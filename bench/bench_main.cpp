@@ -10,6 +10,7 @@
 
 #include "bench/art_bench.h"
 #include "bench/art_import_figures.h"
+#include "bench/art_worst_inputs.h"
 #include "bench/comparison_table.h"
 #include "bench/conversion_bench.h"
 #include "bench/drawing_figures.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
   const double wholeRunMilliseconds = addProcessFigures(table);
   addConversionFigures(table, results, wholeRunMilliseconds);
   addArtFigures(table, results);
+  addArtWorstInputFigures(table);
   addArtImportFigures(table);
   table.print(machineLine());
   return 0;

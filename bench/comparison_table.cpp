@@ -22,6 +22,8 @@ std::string formatTarget(const Figure& figure) {
   char text[64];
   if (figure.kind == TargetKind::RatioAtMost)
     std::snprintf(text, sizeof text, "<= %gx", figure.limit);
+  else if (figure.kind == TargetKind::Shown)
+    return "-";
   else if (figure.kind == TargetKind::AtLeast)
     std::snprintf(text, sizeof text, ">= %g %s", figure.limit, figure.unit.c_str());
   else
@@ -54,14 +56,20 @@ void ComparisonTable::print(const std::string& heading) const {
       continue;
     }
     const Figure& f = entry.figure;
-    ++figures;
-    if (!f.measured()) ++unmeasured;
+    if (f.kind != TargetKind::Shown) {
+      ++figures;
+      if (!f.measured()) ++unmeasured;
+    }
     char ratio[32] = "-";
     // A small share, such as the conversion core's of a whole run, needs more digits to show.
     if (f.referenceValue > 0) std::snprintf(ratio, sizeof ratio, f.ratio() < 0.1 ? "%.4fx" : "%.2fx", f.ratio());
     std::printf(format, f.name.c_str(), formatValue(f.value, f.unit).c_str(), f.reference.c_str(),
                 f.referenceValue > 0 ? formatValue(f.referenceValue, f.unit).c_str() : "-", ratio,
-                formatTarget(f).c_str(), !f.measured() ? "NOT MEASURED" : f.met() ? "PASS" : "FALL SHORT");
+                formatTarget(f).c_str(),
+                !f.measured()                 ? "NOT MEASURED"
+                : f.kind == TargetKind::Shown ? "-"
+                : f.met()                     ? "PASS"
+                                              : "FALL SHORT");
   }
   std::printf("\n%d of %d targets met, %d fall short", figures - unmeasured - shortfalls(), figures, shortfalls());
   if (unmeasured > 0) std::printf(", %d not measured in this run", unmeasured);

@@ -12,6 +12,7 @@ enum class TargetKind {
   RatioAtMost,  // the value divided by the reference is at most the limit
   Below,        // the value itself is below the limit
   AtLeast,      // the value itself is at least the limit (a rate)
+  Shown,        // no target: the value is shown beside its reference
 };
 
 struct Figure {
@@ -26,7 +27,8 @@ struct Figure {
   double ratio() const { return referenceValue > 0 ? value / referenceValue : 0; }
   // A ratio needs both figures; a benchmark left out of the run has none.
   bool measured() const {
-    return kind == TargetKind::Below || (kind == TargetKind::AtLeast ? value > 0 : value > 0 && referenceValue > 0);
+    return kind == TargetKind::Below ||
+           (kind == TargetKind::AtLeast || kind == TargetKind::Shown ? value > 0 : value > 0 && referenceValue > 0);
   }
   bool met() const {
     if (!measured()) return false;
@@ -34,6 +36,7 @@ struct Figure {
       case TargetKind::RatioAtMost: return ratio() <= limit;
       case TargetKind::Below: return value < limit;
       case TargetKind::AtLeast: return value >= limit;
+      case TargetKind::Shown: return true;
     }
     return false;
   }

@@ -16,6 +16,7 @@
 #include "bench/bench_screens.h"
 #include "screen/console.h"
 #include "screen/cp437.h"
+#include "screen/pc_colours.h"
 #include "files/image_listing.h"
 #include "screen/terminal/terminal_display.h"
 
@@ -63,8 +64,8 @@ std::size_t digits(int value) { return std::to_string(value).size(); }
 std::size_t colourLength(int value, ColourMode mode) {
   switch (mode) {
     case ColourMode::TrueColour: {
-      const Rgb rgb = pcColour(value);
-      return 5 + digits(rgb.r) + 1 + digits(rgb.g) + 1 + digits(rgb.b);  // "38;2;r;g;b"
+      const Rgb rgb = kPcColours[static_cast<std::size_t>(value)];
+      return 5 + digits(rgb.red) + 1 + digits(rgb.green) + 1 + digits(rgb.blue);  // "38;2;r;g;b"
     }
     case ColourMode::Palette256:
       return 5 + digits(nearestPaletteEntry(value));  // "38;5;n"

@@ -23,7 +23,7 @@ BoardPicture boardPicture(const TileGrid& tiles, SmileyCell smiley) {
         cell = kStandInCell;
         ++picture.standIns;
       }
-      const auto offset = static_cast<std::size_t>((row * kScreenImageColumns + column) * 2);
+      const auto offset = static_cast<std::size_t>((row * kScreenColumns + column) * 2);
       picture.screen[offset] = cell->glyph;
       picture.screen[offset + 1] = cell->attribute;
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "board/board_scan.h"
+#include "core/screen_geometry.h"
 #include "board/element_glyphs.h"
 
 namespace quarnel {
@@ -16,7 +17,7 @@ namespace quarnel {
 inline constexpr ScreenCell kStandInCell{'?', 0x4F};
 
 struct BoardPicture {
-  std::array<std::uint8_t, kScreenImageBytes> screen{};
+  std::array<std::uint8_t, kScreenBytes> screen{};
   int standIns = 0;  // tiles no cell makes, drawn as kStandInCell
   // The smiley cell's tile is not the smiley tile, so the smiling face drawn
   // there makes another tile than the board holds.

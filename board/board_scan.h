@@ -6,14 +6,13 @@
 #include <span>
 
 #include "board/tile.h"
+#include "core/screen_geometry.h"
 
 namespace quarnel {
 
 // The screen as the scan sees it: 80 x 25 cells, glyph code then attribute
 // byte, row after row.
-inline constexpr int kScreenImageColumns = 80;
-inline constexpr int kScreenImageBytes = kScreenImageColumns * kBoardRows * 2;
-using ScreenImage = std::span<const std::uint8_t, kScreenImageBytes>;
+using ScreenImage = std::span<const std::uint8_t, kScreenBytes>;
 
 // Column 0-59 and row 0-24 of the board; (0, 0) when the screen has none.
 struct SmileyCell {

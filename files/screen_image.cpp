@@ -1,18 +1,19 @@
-// The image loader: header first, then the data straight into the screen.
+// The image loader: the file read whole (a screen image holds at most
+// 64 KiB of data), its header decoded, and the data bytes that fall inside
+// the text screen landed there.
 #include "files/screen_image.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstddef>
 
+#include "core/byte_string.h"
 #include "core/run_error.h"
 #include "files/file_failure.h"
 #include "files/file_name.h"
+#include "files/regular_file.h"
 
 namespace quarnel {
 namespace {
@@ -28,61 +29,22 @@ bool isDirectory(const std::string& path) {
   raise(errorForFailure(FileStep::Load, reason));
 }
 
-// The open file, closed on every way out, the raised errors included.
-class ImageFile {
- public:
-  explicit ImageFile(const std::string& path) {
-    // Non-blocking, so that a FIFO or a device is refused instead of waited for.
-    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd_ < 0) raiseOpenFailure(errno, path);
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0) {
-      const int reason = errno;
-      ::close(fd_);
-      raiseOpenFailure(reason, path);
-    }
-    // Only an ordinary file holds an image; a directory, a FIFO or a device
-    // exists but may not be loaded.
-    if (!S_ISREG(info.st_mode)) {
-      ::close(fd_);
-      raise(err::PathFileAccessError);
-    }
-  }
-  ~ImageFile() { ::close(fd_); }
-  ImageFile(const ImageFile&) = delete;
-  ImageFile& operator=(const ImageFile&) = delete;
-
-  // Reads `count` bytes into `target`, or raises once the file has no more.
-  void readExactly(std::uint8_t* target, std::size_t count) {
-    while (count > 0) {
-      const ssize_t got = ::read(fd_, target, count);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) raise(errorForFailure(FileStep::Read, errno));
-      if (got == 0) raise(err::BadFileMode);
-      target += got;
-      count -= static_cast<std::size_t>(got);
-    }
-  }
-
-  // Reads and drops `count` bytes that have no place in the screen.
-  void skip(std::size_t count) {
-    std::array<std::uint8_t, 4096> scratch{};
-    while (count > 0) {
-      const std::size_t piece = std::min(count, scratch.size());
-      readExactly(scratch.data(), piece);
-      count -= piece;
-    }
-  }
-
- private:
-  int fd_ = -1;
-};
+// The most bytes a screen image can use: its header and the longest data
+// its length field can give.
+constexpr std::size_t kLongestScreenImage = kScreenImageHeaderBytes + 0xFFFF;
 
 }  // namespace
 
 ScreenImageHeader decodeScreenImageHeader(const std::uint8_t (&bytes)[kScreenImageHeaderBytes]) {
-  auto word = [&](int at) { return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8)); };
-  return ScreenImageHeader{bytes[0], word(1), word(3), word(5)};
+  return ScreenImageHeader{bytes[0], wordAt(bytes + 1), wordAt(bytes + 3), wordAt(bytes + 5)};
+}
+
+ByteString encodeScreenImageHeader(const ScreenImageHeader& header) {
+  ByteString bytes(1, byteChar(header.marker));
+  appendWord(bytes, header.loadSegment);
+  appendWord(bytes, header.loadOffset);
+  appendWord(bytes, header.dataLength);
+  return bytes;
 }
 
 ScreenImagePlacement placeScreenImageData(const ScreenImageHeader& header) {
@@ -102,17 +64,33 @@ void loadScreenImage(TextScreen& screen, const ByteString& name) {
 }
 
 void loadScreenImageFile(TextScreen& screen, const std::string& path) {
-  ImageFile file(path);
-
+  using Failure = RegularFileRead::Failure;
+  const RegularFileRead file = readRegularFile(path, kLongestScreenImage);
+  switch (file.failure) {
+    case Failure::none: break;
+    case Failure::open:
+    case Failure::status: raiseOpenFailure(file.reason, path);
+    // Only an ordinary file holds an image; a directory, a FIFO or a device
+    // exists but may not be loaded.
+    case Failure::folder:
+    case Failure::notRegular: raise(err::PathFileAccessError);
+    case Failure::read: raise(errorForFailure(FileStep::Read, file.reason));
+  }
+  const std::size_t present = file.bytes.size();
+  if (present < static_cast<std::size_t>(kScreenImageHeaderBytes)) raise(err::BadFileMode);
   std::uint8_t headerBytes[kScreenImageHeaderBytes];
-  file.readExactly(headerBytes, sizeof headerBytes);
+  std::copy_n(file.bytes.begin(), kScreenImageHeaderBytes, headerBytes);
   const ScreenImageHeader header = decodeScreenImageHeader(headerBytes);
 
+  // The data bytes that are there land; a file shorter than its header says
+  // is an error once they have.
   const ScreenImagePlacement place = placeScreenImageData(header);
-  file.skip(static_cast<std::size_t>(place.before));
-  if (place.landing > 0)
-    file.readExactly(screen.bytes().data() + place.landAt, static_cast<std::size_t>(place.landing));
-  file.skip(static_cast<std::size_t>(place.after));
+  const std::size_t data = present - kScreenImageHeaderBytes;
+  const auto before = static_cast<std::size_t>(place.before);
+  const std::size_t landing = std::min(static_cast<std::size_t>(place.landing), data - std::min(data, before));
+  std::copy_n(file.bytes.begin() + static_cast<std::ptrdiff_t>(kScreenImageHeaderBytes + before), landing,
+              screen.bytes().begin() + place.landAt);
+  if (data < header.dataLength) raise(err::BadFileMode);
 }
 
 }  // namespace quarnel

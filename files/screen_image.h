@@ -22,6 +22,8 @@ inline constexpr int kScreenImageHeaderBytes = 7;
 inline constexpr std::int64_t kTextScreenAddress = 0xB8000;
 
 ScreenImageHeader decodeScreenImageHeader(const std::uint8_t (&bytes)[kScreenImageHeaderBytes]);
+// The header's 7 bytes as a file holds them.
+ByteString encodeScreenImageHeader(const ScreenImageHeader& header);
 
 // Where a header's data goes: the first `before` data bytes fall below the
 // text screen, the next `landing` land at screen byte `landAt`, the `after`

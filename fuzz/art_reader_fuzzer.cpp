@@ -1,13 +1,16 @@
 // Fuzzes one art reader (ART_FORMAT, set by the build for each target) with
 // any file: it either reads a picture within the limits or raises ArtError,
 // and whatever it reads cuts to a window of 4,000 bytes and a screen image
-// of 4,007. The first byte picks the reading options and the window's
+// of 4,007. Run with inputs up to 1 MiB and a time limit for each, so that
+// a reader whose cost grows faster than its input shows as a fault. The
+// first byte picks the reading options and the window's
 // place, the rest is the file.
 #include <cstdint>
 #include <span>
 #include <string>
 
 #include "art/formats/format_table.h"
+#include "art/formats/write_bsv.h"
 #include "art/picture/window.h"
 #include "fuzz_support.h"
 
@@ -17,7 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t choice = input.byte();
   ReadOptions options;
   options.tabStops = (choice & 0x01) != 0;
-  if ((choice & 0x02) != 0) options.width = 1 + (choice >> 4) * 17;  // 1 to 256
+  // 1 to 239, and the widest a picture may be, where an erase or a cursor
+  // move that costs a whole row costs most.
+  if ((choice & 0x02) != 0) options.width = (choice >> 4) == 15 ? kMaxArtWidth : 1 + (choice >> 4) * 17;
   WindowOptions window;
   window.nulAsBlank = (choice & 0x04) != 0;
   if ((choice & 0x08) != 0) window.place = {(choice >> 4) * 3, (choice >> 4) * 5};
@@ -43,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> warnings;
   const WindowCells cells = cutWindow(image, window, warnings);
   if (cells.size() != 4000) fuzz::fail("a window of other than 4,000 bytes");
-  if (screenImageFile(cells).size() != 4007) fuzz::fail("a screen image of other than 4,007 bytes");
+  if (bsvFile(cells).size() != 4007) fuzz::fail("a screen image of other than 4,007 bytes");
   for (std::size_t at = 0; at < cells.size(); at += 2)
     if (window.nulAsBlank && cells[at] == 0) fuzz::fail("glyph 0 left in with nulAsBlank");
   return 0;

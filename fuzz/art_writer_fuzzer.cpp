@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> windowWarnings;
     if (cutWindow(image, {}, windowWarnings) != (format == ArtFormat::ansi ? carried : cells))
       fuzz::fail("an exported file reads back as other cells");
-    if (image.width != kWindowColumns) fuzz::fail("an exported file reads back with another width");
+    if (image.width != kScreenColumns) fuzz::fail("an exported file reads back with another width");
     if (format != ArtFormat::bin && image.iceColours != options.iceColours)
       fuzz::fail("an exported file loses its iCE colours");
   }

@@ -25,13 +25,13 @@ void checkScan(ScreenImage screen, const ScanResult& scan) {
   int smileyTile = tileNumber(0, 0);
   for (int row = 0; row < kBoardRows; ++row)
     for (int column = 0; column < kBoardColumns; ++column)
-      if (screen[static_cast<std::size_t>((row * kScreenImageColumns + column) * 2)] == kSmileyGlyph)
+      if (screen[static_cast<std::size_t>((row * kScreenColumns + column) * 2)] == kSmileyGlyph)
         smileyTile = tileNumber(column, row);
   if (!(tileNumber(scan.smiley.column, scan.smiley.row) == smileyTile)) fail("the scan finds another smiley cell");
   for (int row = 0; row < kBoardRows; ++row) {
     for (int column = 0; column < kBoardColumns; ++column) {
       const int number = tileNumber(column, row);
-      const auto offset = static_cast<std::size_t>((row * kScreenImageColumns + column) * 2);
+      const auto offset = static_cast<std::size_t>((row * kScreenColumns + column) * 2);
       const Tile want = number == smileyTile ? kSmileyTile : classify(screen[offset], screen[offset + 1]).tile;
       if (!(scan.tiles.tile(number) == want)) fail("the scan gives a tile that is not its cell's");
     }
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool noCompression = input.flag();
   // Short inputs repeat, so that small ones still make long runs.
   const std::string picture = input.rest();
-  std::array<std::uint8_t, kScreenImageBytes> screen{};
+  std::array<std::uint8_t, kScreenBytes> screen{};
   for (std::size_t i = 0; i < screen.size() && !picture.empty(); ++i)
     screen[i] = static_cast<std::uint8_t>(picture[i % picture.size()]);
 

@@ -14,8 +14,6 @@ namespace quarnel {
 
 namespace {
 
-constexpr int kTextAreaRows = 24;  // rows 1-24 scroll; row 25 never does
-constexpr int kPendingWrapColumn = kScreenColumns + 1;
 constexpr int kTabWidth = 8;
 constexpr int kKeyLineFieldWidth = 8;
 constexpr int kKeyLineFields = 10;

@@ -13,6 +13,12 @@
 
 namespace quarnel {
 
+// Rows 1-24 are the text area, which scrolls; row 25 never does.
+inline constexpr int kTextAreaRows = 24;
+// The cursor column after a glyph in column 80: the wrap waits for the next
+// glyph.
+inline constexpr int kPendingWrapColumn = kScreenColumns + 1;
+
 // The printing codes that move the cursor, clear or beep instead of showing
 // a glyph: 7, 9-13 and 28-31.
 constexpr bool actsWhenPrinted(std::uint8_t byte) {

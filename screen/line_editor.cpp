@@ -10,8 +10,6 @@ namespace quarnel {
 
 namespace {
 
-constexpr int kTextAreaRows = 24;
-constexpr int kPendingWrapColumn = kScreenColumns + 1;
 constexpr std::uint8_t kBlank = 32;
 
 bool isWordByte(std::uint8_t b) { return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }

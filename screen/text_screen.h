@@ -7,12 +7,9 @@
 #include <cstdint>
 #include <span>
 
-namespace quarnel {
+#include "core/screen_geometry.h"
 
-inline constexpr int kScreenColumns = 80;
-inline constexpr int kScreenRows = 25;
-inline constexpr int kScreenCells = kScreenColumns * kScreenRows;
-inline constexpr int kScreenBytes = kScreenCells * 2;
+namespace quarnel {
 
 // Attribute byte: bits 0-3 foreground, bits 4-6 background, bit 7 blinking.
 inline constexpr std::uint8_t kLightGreyOnBlack = 0x07;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "art/formats/write_bsv.h"
 #include "art/picture/window.h"
 #include "board/board_file.h"
 #include "support/art_runs.h"
@@ -91,8 +92,8 @@ TEST(ArtCommand, AFailingFileIsReportedAndTheRestGoOn) {
   const auto result = runArt({"import", "one.bin", "two.bin", "three.bin"}, dir.path());
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(result.errors, "quarnel-art: two.bin: cannot open: No such file or directory\n");
-  EXPECT_EQ(TempDir::read(dir / "one.bsv"), screenImageFile(screenCells(1)));
-  EXPECT_EQ(TempDir::read(dir / "three.bsv"), screenImageFile(screenCells(3)));
+  EXPECT_EQ(TempDir::read(dir / "one.bsv"), bsvFile(screenCells(1)));
+  EXPECT_EQ(TempDir::read(dir / "three.bsv"), bsvFile(screenCells(3)));
 
   const auto allDone = runArt({"import", "one.bin", "three.bin"}, dir.path());
   EXPECT_EQ(allDone.exitStatus, 0) << allDone.errors;
@@ -109,7 +110,7 @@ TEST(ArtCommand, AnOutputThatCannotBeWrittenIsKeptAndTheRestGoOn) {
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(result.errors, "quarnel-art: one.bin: cannot write one.bsv: Path/File access error\n");
   EXPECT_EQ(TempDir::read(dir / "one.bsv"), "old");
-  EXPECT_EQ(TempDir::read(dir / "two.bsv"), screenImageFile(screenCells(2)));
+  EXPECT_EQ(TempDir::read(dir / "two.bsv"), bsvFile(screenCells(2)));
   EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"one.bin", "one.bsv", "two.bin", "two.bsv"}))
       << "no temporary file is left";
 }
@@ -141,7 +142,7 @@ TEST(ArtCommand, InputsThatAreNoArtFileAreRefusedWithNothingWritten) {
 
 TEST(ArtCommand, AnOutputNeverReplacesAnInput) {
   TempDir dir;
-  const std::string image = screenImageFile(screenCells(4));
+  const std::string image = bsvFile(screenCells(4));
   dir.write("pic.bsv", image);
   dir.write("pic.bin", screenBin(5));
   fs::create_symlink("pic.bin", dir / "link.bsv");
@@ -167,7 +168,7 @@ TEST(ArtCommand, AnOutputNeverReplacesAnInput) {
     EXPECT_EQ(result.errors.rfind(c.expected, 0), 0U) << c.name << ": " << result.errors;
     EXPECT_EQ(TempDir::read(dir / "pic.bin"), screenBin(5)) << c.name;
   }
-  EXPECT_EQ(TempDir::read(dir / "pic.bsv"), screenImageFile(screenCells(5))) << "written once, from pic.bin";
+  EXPECT_EQ(TempDir::read(dir / "pic.bsv"), bsvFile(screenCells(5))) << "written once, from pic.bin";
 }
 
 // Two outputs are the same when they are one name in one folder, however the
@@ -182,7 +183,7 @@ TEST(ArtCommand, TwoInputsForOneNewOutputThroughALinkedFolderWriteItOnce) {
   EXPECT_EQ(result.errors,
             "quarnel-art: L/a.txt: the output L/a.bsv was written for another input of this call; name another "
             "with -o\n");
-  EXPECT_EQ(TempDir::read(dir / "a.bsv"), screenImageFile(screenCells(6)));
+  EXPECT_EQ(TempDir::read(dir / "a.bsv"), bsvFile(screenCells(6)));
 }
 
 TEST(ArtCommand, DashWritesToStandardOutputAndAFolderTakesSeveralOutputs) {
@@ -191,14 +192,14 @@ TEST(ArtCommand, DashWritesToStandardOutputAndAFolderTakesSeveralOutputs) {
   dir.write("b.bin", screenBin(2));
   const auto toStandardOutput = runArt({"import", "a.bin", "-o", "-"}, dir.path());
   EXPECT_EQ(toStandardOutput.exitStatus, 0);
-  EXPECT_EQ(toStandardOutput.output, screenImageFile(screenCells(1)));
+  EXPECT_EQ(toStandardOutput.output, bsvFile(screenCells(1)));
   EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"a.bin", "b.bin"}));
 
   fs::create_directory(dir / "out");
   const auto toFolder = runArt({"import", "a.bin", "b.bin", "-o", "out"}, dir.path());
   EXPECT_EQ(toFolder.exitStatus, 0) << toFolder.errors;
-  EXPECT_EQ(TempDir::read(dir / "out/a.bsv"), screenImageFile(screenCells(1)));
-  EXPECT_EQ(TempDir::read(dir / "out/b.bsv"), screenImageFile(screenCells(2)));
+  EXPECT_EQ(TempDir::read(dir / "out/a.bsv"), bsvFile(screenCells(1)));
+  EXPECT_EQ(TempDir::read(dir / "out/b.bsv"), bsvFile(screenCells(2)));
 }
 
 TEST(ArtCommand, StrictMakesEveryWarningAnError) {
@@ -252,7 +253,7 @@ TEST(ArtCommand, InfoTellsFormatSizeSauceAndLosses) {
 
 TEST(ArtCommand, ExportedSauceShowsInInfo) {
   TempDir dir;
-  dir.write("pic.bsv", screenImageFile(randomCells(2, true)));
+  dir.write("pic.bsv", bsvFile(randomCells(2, true)));
   const auto exported = runArt({"export", "pic.bsv", "--to", "ans", "--ice", "--title", "Café au lait",
                                 "--author", "me", "--group", std::string(25, 'g')},
                                dir.path());

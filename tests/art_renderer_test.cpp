@@ -35,8 +35,8 @@ namespace fs = std::filesystem;
 
 constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 16;
-constexpr int kWindowWidthPixels = kWindowColumns * kCellWidth;
-constexpr int kWindowHeightPixels = kWindowRows * kCellHeight;
+constexpr int kWindowWidthPixels = kScreenColumns * kCellWidth;
+constexpr int kWindowHeightPixels = kScreenRows * kCellHeight;
 
 using testing::samplesFolder;
 const auto readFile = testing::readFileBytes;
@@ -85,10 +85,10 @@ struct Sample {
 // glyph, and so does the import. The rest of a row from a TAB on differs.
 std::set<std::pair<int, int>> cellsAfterTabs(const WindowCells& cells) {
   std::set<std::pair<int, int>> left;
-  for (int row = 0; row < kWindowRows; ++row) {
-    for (int column = 0; column < kWindowColumns; ++column) {
-      if (cells[static_cast<std::size_t>((row * kWindowColumns + column) * 2)] != '\t') continue;
-      for (int rest = column; rest < kWindowColumns; ++rest) left.insert({row, rest});
+  for (int row = 0; row < kScreenRows; ++row) {
+    for (int column = 0; column < kScreenColumns; ++column) {
+      if (cells[static_cast<std::size_t>((row * kScreenColumns + column) * 2)] != '\t') continue;
+      for (int rest = column; rest < kScreenColumns; ++rest) left.insert({row, rest});
       break;
     }
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "art/formats/write_bsv.h"
 #include "art/picture/window.h"
 #include "art/formats/sauce.h"
 #include "support/art_runs.h"
@@ -34,7 +35,7 @@ TEST(ArtRoundTrip, ExportThenImportGivesBackTheSameImage) {
       TempDir dir;
       // ANSI cannot carry four glyphs; they are left out of its pictures.
       const WindowCells cells = randomCells(seed, std::string(format) == "ans");
-      dir.write("pic.bsv", screenImageFile(cells));
+      dir.write("pic.bsv", bsvFile(cells));
       const auto exported = runArt({"export", "pic.bsv", "--to", format, "-o", std::string("pic.") + format,
                                     "--title", "Round trip"},
                                    dir.path());
@@ -42,7 +43,7 @@ TEST(ArtRoundTrip, ExportThenImportGivesBackTheSameImage) {
       EXPECT_EQ(exported.errors, "") << format;
       const auto imported = runArt({"import", std::string("pic.") + format, "-o", "back.bsv"}, dir.path());
       ASSERT_EQ(imported.exitStatus, 0) << format << ": " << imported.errors;
-      EXPECT_EQ(TempDir::read(dir / "back.bsv"), screenImageFile(cells)) << format << ", seed " << seed;
+      EXPECT_EQ(TempDir::read(dir / "back.bsv"), bsvFile(cells)) << format << ", seed " << seed;
     }
   }
 }
@@ -53,7 +54,7 @@ TEST(ArtRoundTrip, BoardFileEqualsQuarnelsForTheSamePictureAndName) {
     for (const bool noCompression : {false, true}) {
       TempDir dir;
       fs::copy_file(fs::path(QUARNEL_SOURCE_DIR) / "examples/INTRO.SCR", dir / "INTRO.SCR");
-      dir.write("img.bsv", screenImageFile(randomCells(seed)));
+      dir.write("img.bsv", bsvFile(randomCells(seed)));
       const std::string& name = names[seed % names.size()];
       const auto quarnel = runProcess(QUARNEL_BINARY, noCompression ? std::vector<std::string>{"-nocompress"}
                                                                     : std::vector<std::string>{},
@@ -97,7 +98,7 @@ TEST(ArtRoundTrip, RenderEqualsAnsilovesPictureOfTheSameCells) {
           sauce.flags = 0x01;
           dir.write("pic.bin", cellBytes(cells) + sauceTrailer(sauce));
         } else {
-          dir.write("pic.bsv", screenImageFile(cells));
+          dir.write("pic.bsv", bsvFile(cells));
         }
         if (nine) arguments.emplace_back("--nine");
         const auto ours = runArt(arguments, dir.path());
@@ -135,7 +136,7 @@ TEST(ArtRoundTrip, AnsiloveDrawsExportedAnsiAsTheSameCells) {
         // raw cells, the plain background under it.
         if (!ice) cells[at + 1] &= 0x7F;
       }
-      dir.write("pic.bsv", screenImageFile(cells));
+      dir.write("pic.bsv", bsvFile(cells));
       std::vector<std::string> exportArguments = {"export", "pic.bsv", "--to", "ans", "-o", "pic.ans"};
       if (ice) exportArguments.emplace_back("--ice");
       ASSERT_EQ(runArt(exportArguments, dir.path()).exitStatus, 0);

@@ -7,6 +7,7 @@
 
 #include "art/picture/window.h"
 #include "screen/cp437.h"
+#include "screen/pc_colours.h"
 #include "screen/terminal/colour_palette.h"
 #include "support/art_runs.h"
 #include "support/pty_terminal.h"
@@ -22,7 +23,10 @@ using testing::PtyTerminal;
 using testing::randomCells;
 using testing::TempDir;
 
-testing::Rgb emulatorRgb(Rgb colour) { return {colour.r, colour.g, colour.b}; }
+testing::Rgb emulatorRgb(int pcColour) {
+  const Rgb colour = kPcColours[static_cast<std::size_t>(pcColour)];
+  return {colour.red, colour.green, colour.blue};
+}
 
 // Random cells without glyph 0, whose warning would come before the picture.
 WindowCells pictureCells(unsigned seed) {
@@ -60,8 +64,8 @@ TEST(ArtShow, EveryCellOnTheTerminalIsThePicturesGlyphInItsColours) {
       const std::string where = "row " + std::to_string(row) + " column " + std::to_string(column) + ": " +
                                 testing::describeCell(cell);
       ASSERT_EQ(cell.ch, cp437::toUnicode(glyph)) << where;
-      ASSERT_EQ(cell.fg, emulatorRgb(pcColour(attribute & 0x0F))) << where;
-      ASSERT_EQ(cell.bg, emulatorRgb(pcColour((attribute >> 4) & 0x07))) << where;
+      ASSERT_EQ(cell.fg, emulatorRgb(attribute & 0x0F)) << where;
+      ASSERT_EQ(cell.bg, emulatorRgb((attribute >> 4) & 0x07)) << where;
       ASSERT_EQ(cell.blink, (attribute & 0x80) != 0) << where;
     }
   }
@@ -96,9 +100,9 @@ TEST(ArtShow, ABoardShowsAsThePictureItReadsBackAs) {
   ASSERT_EQ(testing::runArt({"board", "pic.bin", "--name", "B"}, dir.path()).exitStatus, 0);
   const auto terminal = shown(dir, {"show", "pic.brd"}, {{"COLORTERM", "truecolor"}});
   EXPECT_EQ(terminal->cell(0, 0).ch, U'\u2588');
-  EXPECT_EQ(terminal->cell(0, 0).fg, emulatorRgb(pcColour(6)));
+  EXPECT_EQ(terminal->cell(0, 0).fg, emulatorRgb(6));
   EXPECT_EQ(terminal->cell(3, 4).ch, U'\u263B');
-  EXPECT_EQ(terminal->cell(3, 4).bg, emulatorRgb(pcColour(1)));  // the smiley tile, 0x1F
+  EXPECT_EQ(terminal->cell(3, 4).bg, emulatorRgb(1));  // the smiley tile, 0x1F
   EXPECT_EQ(terminal->cell(0, 60).ch, U' ');                     // right of the board: blank
 }
 

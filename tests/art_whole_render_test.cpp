@@ -32,10 +32,10 @@ ArtImage numberedArt(int width, int height) {
 
 WindowCells windowOf(const ArtImage& image, WindowPlace place) {
   WindowCells cells{};
-  for (int row = 0; row < kWindowRows; ++row)
-    for (int column = 0; column < kWindowColumns; ++column) {
+  for (int row = 0; row < kScreenRows; ++row)
+    for (int column = 0; column < kScreenColumns; ++column) {
       const ArtCell cell = image.at(place.row + row, place.column + column);
-      const auto at = static_cast<std::size_t>((row * kWindowColumns + column) * 2);
+      const auto at = static_cast<std::size_t>((row * kScreenColumns + column) * 2);
       cells[at] = cell.glyph;
       cells[at + 1] = cell.attribute;
     }
@@ -47,9 +47,9 @@ WindowCells windowOf(const ArtImage& image, WindowPlace place) {
 // frame lines before it pushed there.
 ArtCell expectedCell(const ArtImage& image, WindowPlace place, int row, int column) {
   const int top = place.row;  // the frame's rows and columns in the picture
-  const int bottom = place.row + kWindowRows + 1;
+  const int bottom = place.row + kScreenRows + 1;
   const int left = place.column;
-  const int right = place.column + kWindowColumns + 1;
+  const int right = place.column + kScreenColumns + 1;
   const bool frameRow = row == top || row == bottom;
   const bool frameColumn = column == left || column == right;
   const bool acrossFrame = column >= left && column <= right;

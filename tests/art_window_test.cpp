@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "art/formats/write_bsv.h"
 #include "art/picture/window.h"
 
 namespace quarnel {
@@ -22,7 +23,7 @@ ArtImage numberedImage(int width, int height) {
 }
 
 ArtCell windowCell(const WindowCells& cells, int row, int column) {
-  const auto at = static_cast<std::size_t>((row * kWindowColumns + column) * 2);
+  const auto at = static_cast<std::size_t>((row * kScreenColumns + column) * 2);
   return {cells[at], cells[at + 1]};
 }
 
@@ -101,7 +102,7 @@ TEST(ArtWindow, Warnings) {
 TEST(ArtWindow, ScreenImageFile) {
   WindowCells cells{};
   for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = std::uint8_t(i * 7);
-  const std::string file = screenImageFile(cells);
+  const std::string file = bsvFile(cells);
   ASSERT_EQ(file.size(), 4007u);
   EXPECT_EQ(file.substr(0, 7), std::string("\xFD\x00\xB8\x00\x00\xA0\x0F", 7));
   EXPECT_EQ(file.substr(7), std::string(cells.begin(), cells.end()));

@@ -39,19 +39,19 @@ WindowCells decodeXBinRows(const std::string& data) {
     if (at >= data.size()) throw std::runtime_error("the data ends inside a run");
     return static_cast<std::uint8_t>(data[at++]);
   };
-  for (int row = 0; row < kWindowRows; ++row) {
+  for (int row = 0; row < kScreenRows; ++row) {
     int column = 0;
-    while (column < kWindowColumns) {
+    while (column < kScreenColumns) {
       const std::uint8_t head = next();
       const int count = (head & 0x3F) + 1;
-      if (column + count > kWindowColumns) throw std::runtime_error("a run crosses the end of row " + std::to_string(row));
+      if (column + count > kScreenColumns) throw std::runtime_error("a run crosses the end of row " + std::to_string(row));
       const int kind = head >> 6;
       std::uint8_t glyph = 0;
       std::uint8_t attribute = 0;
       if (kind == 1 || kind == 3) glyph = next();
       if (kind == 2 || kind == 3) attribute = next();
       for (int i = 0; i < count; ++i, ++column) {
-        const std::size_t cell = static_cast<std::size_t>((row * kWindowColumns + column) * 2);
+        const std::size_t cell = static_cast<std::size_t>((row * kScreenColumns + column) * 2);
         cells[cell] = kind == 0 || kind == 2 ? next() : glyph;
         cells[cell + 1] = kind == 0 || kind == 1 ? next() : attribute;
       }
@@ -92,7 +92,7 @@ TEST(XBinWriter, EachKindOfRunIsUsedWhereItIsShortest) {
 }
 
 TEST(XBinWriter, LongRunsSplitAtSixtyFourCells) {
-  const std::string row = compressXBinRow(blankCells().data(), kWindowColumns);
+  const std::string row = compressXBinRow(blankCells().data(), kScreenColumns);
   EXPECT_EQ(row, std::string("\xFF \x07\xCF \x07"));
 }
 

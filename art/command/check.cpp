@@ -32,9 +32,9 @@ std::vector<CheckLoss> checkWindow(const WindowCells& cells, WindowPlace place) 
   CheckLoss nul{"glyph 0 cells (text elements of glyph 0; --nul-as-blank makes them blanks)", {}};
   CheckLoss right{"content in columns 61-80, which the board never reads", {}};
   std::vector<WindowPlace> smileys;
-  for (int row = 0; row < kWindowRows; ++row) {
-    for (int column = 0; column < kWindowColumns; ++column) {
-      const auto offset = static_cast<std::size_t>((row * kWindowColumns + column) * 2);
+  for (int row = 0; row < kScreenRows; ++row) {
+    for (int column = 0; column < kScreenColumns; ++column) {
+      const auto offset = static_cast<std::size_t>((row * kScreenColumns + column) * 2);
       const std::uint8_t glyph = cells[offset];
       const std::uint8_t attribute = cells[offset + 1];
       const WindowPlace cell{row, column};
@@ -93,7 +93,7 @@ WindowCells markedWindow(const WindowCells& cells, const std::vector<CheckLoss>&
   WindowCells marked = cells;
   for (const CheckLoss& loss : losses)
     for (const WindowPlace cell : loss.cells)
-      marked[static_cast<std::size_t>((cell.row * kWindowColumns + cell.column) * 2 + 1)] = kMarkAttribute;
+      marked[static_cast<std::size_t>((cell.row * kScreenColumns + cell.column) * 2 + 1)] = kMarkAttribute;
   return marked;
 }
 

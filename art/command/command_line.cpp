@@ -27,17 +27,6 @@ namespace {
 
 constexpr int kLargestPlace = 1'000'000;
 
-// The names --format takes: every format that can be read.
-std::vector<std::string> readableFormatNames() {
-  std::vector<std::string> names;
-  for (int format = static_cast<int>(ArtFormat::ansi); format <= static_cast<int>(ArtFormat::board); ++format)
-    names.emplace_back(formatName(static_cast<ArtFormat>(format)));
-  return names;
-}
-
-// The formats export writes.
-constexpr std::array kWritableFormats = {ArtFormat::ansi, ArtFormat::bin, ArtFormat::xbin};
-
 // "a, b or c".
 std::string spokenList(const std::vector<std::string>& items) {
   std::string text;
@@ -48,10 +37,10 @@ std::string spokenList(const std::vector<std::string>& items) {
   return text;
 }
 
+// The extensions of the formats export writes.
 std::vector<std::string> writableExtensions() {
-  std::vector<std::string> extensions;
-  extensions.reserve(kWritableFormats.size());
-  for (const ArtFormat format : kWritableFormats) extensions.push_back(formatExtension(format));
+  std::vector<std::string> extensions = writableFormatNames();
+  for (std::string& name : extensions) name = formatExtension(*formatByName(name));
   return extensions;
 }
 
@@ -170,12 +159,9 @@ const std::array<Subcommand, 7> kSubcommands = {{
     {"export", "screen images to files the editors open", "the screen images (.bsv)", false, false, Output::beside,
      [] { return spokenList(writableExtensions()); },
      [](CLI::App& command, CallOptions& options) {
-       std::vector<std::string> names;
-       names.reserve(kWritableFormats.size());
-       for (const ArtFormat format : kWritableFormats) names.emplace_back(formatName(format));
        command.add_option("--to", options.exportTo, "the format: ans (ANSI), bin (BIN) or xb (XBin)")
            ->required()
-           ->check(CLI::IsMember(names));
+           ->check(CLI::IsMember(writableFormatNames()));
        command.add_option("--title", options.exporting.title, "the SAUCE title (35 bytes at most)");
        command.add_option("--author", options.exporting.author, "the SAUCE author (20 bytes at most)");
        command.add_option("--group", options.exporting.group, "the SAUCE group (20 bytes at most)");

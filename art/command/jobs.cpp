@@ -6,6 +6,7 @@
 #include "art/formats/export_file.h"
 #include "art/formats/format_table.h"
 #include "art/formats/sauce_lettering.h"
+#include "art/formats/write_bsv.h"
 #include "art/picture/busiest_window.h"
 #include "board/board_file.h"
 #include "screen/cp437.h"
@@ -20,12 +21,10 @@ void addLetteringLosses(WindowedArt& art) {
 
 }  // namespace
 
-std::string formatExtension(ArtFormat format) { return "." + std::string(formatName(format)); }
-
 FileProduct importJob(const InputFile& input, const SourceOptions& source) {
   WindowedArt art = readWindow(input, source);
   addLetteringLosses(art);
-  return {formatExtension(ArtFormat::bsv), screenImageFile(art.cells), std::move(art.warnings),
+  return {formatExtension(ArtFormat::bsv), bsvFile(art.cells), std::move(art.warnings),
           std::move(art.notes)};
 }
 

@@ -13,9 +13,8 @@
 
 namespace quarnel {
 
-// The extensions of the outputs: a format's own (".bsv", ".ans"), a
-// picture's, a board file's.
-std::string formatExtension(ArtFormat format);
+// The extensions of the outputs that are no art format's (a format's own
+// comes from the table of formats): a picture's, a board file's.
 inline constexpr std::string_view kPictureExtension = ".png";
 inline constexpr std::string_view kBoardExtension = ".brd";
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "art/formats/art_file.h"
+#include "core/byte_string.h"
 
 namespace quarnel {
 
@@ -29,10 +30,7 @@ class ByteReader {
     return piece;
   }
   std::uint8_t byte(const char* what) { return take(1, what)[0]; }
-  std::uint16_t word(const char* what) {
-    const auto piece = take(2, what);
-    return static_cast<std::uint16_t>(piece[0] | (piece[1] << 8));
-  }
+  std::uint16_t word(const char* what) { return wordAt(take(2, what).data()); }
   std::uint32_t bigEndianLong(const char* what) {
     const auto piece = take(4, what);
     return (std::uint32_t{piece[0]} << 24) | (std::uint32_t{piece[1]} << 16) | (std::uint32_t{piece[2]} << 8) |

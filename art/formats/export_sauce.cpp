@@ -1,7 +1,7 @@
 // SAUCE records for the files the exporter writes.
 #include "art/formats/export_sauce.h"
 
-#include "art/picture/window.h"
+#include "core/screen_geometry.h"
 #include "screen/cp437.h"
 
 namespace quarnel {
@@ -36,19 +36,19 @@ Sauce exportSauce(const ExportOptions& options, ArtFormat format, std::size_t co
   switch (format) {
     case ArtFormat::bin:
       sauce.dataType = kSauceBinaryText;
-      sauce.fileType = kWindowColumns / 2;  // the width in pairs of columns
+      sauce.fileType = kScreenColumns / 2;  // the width in pairs of columns
       sauce.flags = iceFlag;
       sauce.fontName = kPcFontName;
       break;
     case ArtFormat::xbin:
       // The XBin header holds the size and the non-blink flag itself.
       sauce.dataType = kSauceXBin;
-      sauce.tInfo = {kWindowColumns, kWindowRows, 0, 0};
+      sauce.tInfo = {kScreenColumns, kScreenRows, 0, 0};
       break;
     default:
       sauce.dataType = kSauceCharacterData;
       sauce.fileType = kAnsiFileType;
-      sauce.tInfo = {kWindowColumns, kWindowRows, 0, 0};
+      sauce.tInfo = {kScreenColumns, kScreenRows, 0, 0};
       sauce.flags = iceFlag;
       sauce.fontName = kPcFontName;
       break;

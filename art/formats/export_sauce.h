@@ -22,10 +22,6 @@ struct ExportOptions {
   bool iceColours = false;
 };
 
-inline constexpr std::size_t kSauceTitleBytes = 35;
-inline constexpr std::size_t kSauceAuthorBytes = 20;
-inline constexpr std::size_t kSauceGroupBytes = 20;
-
 // The record for an 80 x 25 picture of `contentSize` bytes written as
 // `format` (ANSI, BIN or XBin). Text fields become code page 437 and are cut
 // to their size, with a line in `warnings` for each cut.

@@ -1,99 +1,99 @@
-// Which format a file is in, and reading it with that format's reader.
+// The table of formats, and everything that looks a format up in it.
 #include "art/formats/format_table.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
-#include <utility>
 
-#include "art/formats/readers.h"
+#include "art/formats/format_readers.h"
+#include "art/formats/write_ansi.h"
+#include "art/formats/write_xbin.h"
 #include "board/board_reading.h"
-#include "art/formats/sauce_limits.h"
+#include "core/byte_string.h"
 #include "files/screen_image.h"
 
 namespace quarnel {
 namespace {
 
-struct FormatNames {
+using namespace std::string_view_literals;
+
+using Reader = ArtFile (*)(std::span<const std::uint8_t> file, const ReadOptions& options);
+using Recogniser = bool (*)(std::span<const std::uint8_t> file);
+
+struct Format {
   ArtFormat format;
-  std::string_view name;  // the one formatName() gives, and --format takes
+  std::string_view name;  // the one formatName() gives, and --format and --to take
   std::string_view alias;
+  // The first is the one an output gets; a name with none of any format's
+  // is refused, one without an extension read as ANSI.
+  std::array<std::string_view, 5> extensions;
+  Recogniser recognise;  // by the file's own bytes; null where nothing in them tells
+  Reader read;
+  FormatWriter write;  // null for the formats that are only read
 };
-constexpr std::array<FormatNames, 9> kFormatNames{{
-    {ArtFormat::ansi, "ans", "ansi"},
-    {ArtFormat::bin, "bin", "binary"},
-    {ArtFormat::xbin, "xb", "xbin"},
-    {ArtFormat::bsv, "bsv", "screen"},
-    {ArtFormat::adf, "adf", "artworx"},
-    {ArtFormat::idf, "idf", "icedraw"},
-    {ArtFormat::pcboard, "pcb", "pcboard"},
-    {ArtFormat::tundra, "tnd", "tundra"},
-    {ArtFormat::board, "brd", "board"},
-}};
 
-// Extensions that name a format; a name without an extension is read as
-// ANSI, one with any other extension is refused.
-constexpr std::array<std::pair<std::string_view, ArtFormat>, 13> kExtensions{{
-    {"ans", ArtFormat::ansi},
-    {"asc", ArtFormat::ansi},
-    {"txt", ArtFormat::ansi},
-    {"nfo", ArtFormat::ansi},
-    {"diz", ArtFormat::ansi},
-    {"bin", ArtFormat::bin},
-    {"xb", ArtFormat::xbin},
-    {"bsv", ArtFormat::bsv},
-    {"adf", ArtFormat::adf},
-    {"idf", ArtFormat::idf},
-    {"pcb", ArtFormat::pcboard},
-    {"tnd", ArtFormat::tundra},
-    {"brd", ArtFormat::board},
-}};
-
-std::string lowerCase(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
-
-bool startsWith(std::span<const std::uint8_t> file, std::string_view signature) {
-  return file.size() >= signature.size() &&
-         std::equal(signature.begin(), signature.end(), file.begin(),
-                    [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+std::string binFile(const WindowCells& cells, const ExportOptions&, std::vector<std::string>&) {
+  return {cells.begin(), cells.end()};
 }
 
 // A screen image's header is only believed when the file is exactly as long
 // as it says: 0xFD also starts ordinary text art.
-bool looksLikeScreenImage(std::span<const std::uint8_t> file) {
+bool looksLikeBsv(std::span<const std::uint8_t> file) {
   if (file.size() < static_cast<std::size_t>(kScreenImageHeaderBytes) || file[0] != 0xFD) return false;
-  const std::size_t length = file[5] | (file[6] << 8);
-  return file.size() == static_cast<std::size_t>(kScreenImageHeaderBytes) + length;
+  return file.size() == static_cast<std::size_t>(kScreenImageHeaderBytes) + wordAt(file.data() + 5);
 }
 
 // A board file has no signature; its size word, the bytes after it, and a
 // name length a board may have tell it.
 bool looksLikeBoard(std::span<const std::uint8_t> file) {
   if (file.size() < kSmallestBoardFile || file.size() > kLargestBoardFile) return false;
-  return static_cast<std::size_t>(file[0] | (file[1] << 8)) == file.size() - 2 && file[2] <= kBoardNameMaxLength;
+  return static_cast<std::size_t>(wordAt(file.data())) == file.size() - 2 && file[2] <= kBoardNameMaxLength;
+}
+
+constexpr std::array<Format, 9> kFormats{{
+    {ArtFormat::ansi, "ans", "ansi", {"ans", "asc", "txt", "nfo", "diz"}, nullptr, readAnsi,
+     [](const WindowCells& cells, const ExportOptions&, std::vector<std::string>& warnings) {
+       return ansiArt(cells, warnings);
+     }},
+    {ArtFormat::bin, "bin", "binary", {"bin"}, nullptr, readBin, binFile},
+    {ArtFormat::xbin, "xb", "xbin", {"xb"}, [](std::span<const std::uint8_t> file) {
+       return startsWith(file, "XBIN\x1A"sv);
+     }, readXBin, [](const WindowCells& cells, const ExportOptions& options, std::vector<std::string>&) {
+       return xbinFile(cells, options.iceColours);
+     }},
+    {ArtFormat::bsv, "bsv", "screen", {"bsv"}, looksLikeBsv,
+     [](std::span<const std::uint8_t> file, const ReadOptions&) { return readBsv(file); }, nullptr},
+    {ArtFormat::adf, "adf", "artworx", {"adf"}, nullptr, readAdf, nullptr},
+    {ArtFormat::idf, "idf", "icedraw", {"idf"}, [](std::span<const std::uint8_t> file) {
+       return startsWith(file, "\x04" "1.4"sv) || startsWith(file, "\x04" "1.3"sv);
+     }, readIdf, nullptr},
+    {ArtFormat::pcboard, "pcb", "pcboard", {"pcb"}, nullptr, readPcboard, nullptr},
+    {ArtFormat::tundra, "tnd", "tundra", {"tnd"}, [](std::span<const std::uint8_t> file) {
+       return startsWith(file, "\x18TUNDRA24"sv);
+     }, readTundra, nullptr},
+    {ArtFormat::board, "brd", "board", {"brd"}, looksLikeBoard,
+     [](std::span<const std::uint8_t> file, const ReadOptions&) { return readBoard(file); }, nullptr},
+}};
+
+const Format& entryOf(ArtFormat format) {
+  for (const Format& entry : kFormats)
+    if (entry.format == format) return entry;
+  throw ArtError("unknown format");
 }
 
 }  // namespace
 
 ArtFormat detectFormat(std::span<const std::uint8_t> file, std::string_view fileName) {
-  using namespace std::string_view_literals;
-  if (startsWith(file, "XBIN\x1A"sv)) return ArtFormat::xbin;
-  if (startsWith(file, "\x18TUNDRA24"sv)) return ArtFormat::tundra;
-  if (startsWith(file, "\x04" "1.4"sv) || startsWith(file, "\x04" "1.3"sv)) return ArtFormat::idf;
-  if (looksLikeScreenImage(file)) return ArtFormat::bsv;
-  if (looksLikeBoard(file)) return ArtFormat::board;
+  for (const Format& entry : kFormats)
+    if (entry.recognise != nullptr && entry.recognise(file)) return entry.format;
 
   const std::size_t slash = fileName.find_last_of('/');
   const std::string_view base = slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
   const std::size_t dot = base.find_last_of('.');
   if (dot != std::string_view::npos && dot > 0) {
-    const std::string extension = lowerCase(base.substr(dot + 1));
-    for (const auto& [name, format] : kExtensions)
-      if (extension == name) return format;
+    const std::string extension = foldCase(base.substr(dot + 1));
+    for (const Format& entry : kFormats)
+      for (const std::string_view known : entry.extensions)
+        if (!known.empty() && extension == known) return entry.format;
     // README.md, notes.pdf: read as ANSI they would give a picture of text.
     throw ArtError("neither the file's signature nor its extension ." + extension +
                    " is an art format's (--format names the format to read it as)");
@@ -102,22 +102,39 @@ ArtFormat detectFormat(std::span<const std::uint8_t> file, std::string_view file
 }
 
 std::optional<ArtFormat> formatByName(std::string_view name) {
-  const std::string lower = lowerCase(name);
-  for (const FormatNames& entry : kFormatNames)
-    if (lower == entry.name || lower == entry.alias) return entry.format;
+  const std::string folded = foldCase(name);
+  for (const Format& entry : kFormats)
+    if (folded == entry.name || folded == entry.alias) return entry.format;
   return std::nullopt;
 }
 
 std::string_view formatName(ArtFormat format) {
-  for (const FormatNames& entry : kFormatNames)
+  for (const Format& entry : kFormats)
     if (entry.format == format) return entry.name;
   return "?";
 }
 
-int textWidth(const std::optional<Sauce>& sauce, const ReadOptions& options) {
-  if (options.width) return *options.width;
-  if (sauce) return sauceWidth(*sauce).value_or(80);
-  return 80;
+std::vector<std::string> readableFormatNames() {
+  std::vector<std::string> names;
+  names.reserve(kFormats.size());
+  for (const Format& entry : kFormats) names.emplace_back(entry.name);
+  return names;
+}
+
+std::vector<std::string> writableFormatNames() {
+  std::vector<std::string> names;
+  for (const Format& entry : kFormats)
+    if (entry.write != nullptr) names.emplace_back(entry.name);
+  return names;
+}
+
+FormatWriter formatWriter(ArtFormat format) { return entryOf(format).write; }
+
+// Built up piece by piece: GCC 12 warns falsely of "." + text at -O3.
+std::string formatExtension(ArtFormat format) {
+  std::string extension = ".";
+  extension += entryOf(format).extensions[0];
+  return extension;
 }
 
 ArtFile readArt(std::span<const std::uint8_t> file, ArtFormat format, const ReadOptions& options) {
@@ -125,18 +142,7 @@ ArtFile readArt(std::span<const std::uint8_t> file, ArtFormat format, const Read
     throw ArtError("the file is " + std::to_string(file.size()) + " bytes, more than any real picture (at most " +
                    std::to_string(kMaxArtFileBytes) + ")");
   if (options.width) checkArtDimensions(*options.width, 0);
-  switch (format) {
-    case ArtFormat::ansi: return readAnsi(file, options);
-    case ArtFormat::bin: return readBin(file, options);
-    case ArtFormat::xbin: return readXBin(file, options);
-    case ArtFormat::bsv: return readScreenImage(file);
-    case ArtFormat::adf: return readAdf(file, options);
-    case ArtFormat::idf: return readIdf(file, options);
-    case ArtFormat::pcboard: return readPcboard(file, options);
-    case ArtFormat::tundra: return readTundra(file, options);
-    case ArtFormat::board: return readBoard(file);
-  }
-  throw ArtError("unknown format");
+  return entryOf(format).read(file, options);
 }
 
 }  // namespace quarnel

@@ -4,16 +4,17 @@
 #include <string>
 
 #include "art/formats/byte_reader.h"
-#include "art/formats/readers.h"
+#include "art/formats/format_readers.h"
+#include "art/formats/own_font.h"
 #include "art/picture/own_palette.h"
-#include "art/formats/standard_font.h"
 
 namespace quarnel {
 namespace {
 
 constexpr int kAdfColumns = 80;
 constexpr std::size_t kPaletteEntries = 64;
-constexpr std::size_t kFontBytes = 256 * 16;
+constexpr int kFontHeight = 16;
+constexpr std::size_t kFontBytes = 256 * kFontHeight;
 // The palette entries the 16 attribute colours take, as the EGA numbers them.
 constexpr std::array<std::size_t, 16> kAttributeEntries{0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
@@ -34,10 +35,9 @@ ArtFile readAdf(std::span<const std::uint8_t> file, const ReadOptions& options) 
   for (std::size_t number = 0; number < kAttributeEntries.size(); ++number)
     for (std::size_t channel = 0; channel < 3; ++channel)
       used[3 * number + channel] = palette[3 * kAttributeEntries[number] + channel];
-  if (!isStandardFont(font, 16))
-    image.warnings.emplace_back("the file's own font cannot be carried; the image shows the standard glyphs");
+  noteOwnFont(font, kFontHeight, image.warnings);
 
-  placeRawCells(image, data.take(data.left(), "the image data"), options.width.value_or(kAdfColumns));
+  placeCellPairs(image, data.take(data.left(), "the image data"), options.width.value_or(kAdfColumns));
   showOwnPalette(image, sixBitPalette(used), options.keepPalette);
   return image;
 }

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "art/formats/readers.h"
+#include "art/formats/format_readers.h"
 #include "art/formats/sauce_limits.h"
 #include "art/picture/nearest_colour.h"
 #include "art/picture/text_canvas.h"
@@ -21,81 +21,24 @@ constexpr int kTabWidth = 8;
 constexpr int kMaxParameters = 16;
 constexpr int kParameterCeiling = 1 << 20;  // far past any grid, far from overflow
 
-// The colours glyphs are written in, as the SGR codes set them: bits of
-// one word, so that each plain SGR code is a mask of bits it keeps and the
-// bits it sets, with no branch on which code it is.
-using Pen = std::uint16_t;
-constexpr Pen kForeground = 0x0007;        // PC colour 0-7
-constexpr Pen kBrightForeground = 0x0008;  // 90-97 or a bright colour taken to the nearest
-constexpr Pen kBackground = 0x0070;        // PC colour 0-7, shifted by 4
-constexpr Pen kBrightBackground = 0x0080;  // 100-107 or a bright colour: attribute bit 7
-constexpr Pen kBold = 0x0100;              // foreground bit 3
-constexpr Pen kBlink = 0x0200;             // attribute bit 7
-constexpr Pen kInverse = 0x0400;
-constexpr Pen kDefaultPen = 7;  // light grey on black
-// A PC colour 0-15 is the foreground bits with the bright one above them,
-// or the background's the same shifted by 4.
-constexpr int kBackgroundShift = 4;
+// The colours glyphs are written in, as the SGR codes set them.
+struct Pen {
+  std::uint8_t foreground = 7;  // PC colour 0-15: 8-15 from 90-97 or a bright colour taken to the nearest
+  std::uint8_t background = 0;  // PC colour 0-15: 8-15 from 100-107 or a bright colour taken to the nearest
+  bool bold = false;            // a bright foreground
+  bool blink = false;           // attribute bit 7
+  bool inverse = false;         // the foreground and background colours swapped, not their brightness
 
-constexpr int kPenStates = 0x0800;  // every combination of the bits above
-
-constexpr std::uint8_t attributeOf(Pen pen) {
-  unsigned shownForeground = pen & kForeground;
-  unsigned shownBackground = (pen & kBackground) >> kBackgroundShift;
-  if ((pen & kInverse) != 0) std::swap(shownForeground, shownBackground);
-  const bool bright = (pen & (kBold | kBrightForeground)) != 0;
-  const bool bit7 = (pen & (kBlink | kBrightBackground)) != 0;
-  return static_cast<std::uint8_t>(shownForeground | (bright ? 0x08U : 0U) | (shownBackground << 4) |
-                                   (bit7 ? 0x80U : 0U));
-}
-
-// The attribute of every pen, looked up once per SGR sequence.
-constexpr std::array<std::uint8_t, kPenStates> kPenAttributes = [] {
-  std::array<std::uint8_t, kPenStates> attributes{};
-  for (std::size_t pen = 0; pen < attributes.size(); ++pen) attributes[pen] = attributeOf(static_cast<Pen>(pen));
-  return attributes;
-}();
-
-// What an SGR code does: a plain one changes the pen, pen = (pen & keep)
-// | set; 38 and 48 take the colour from the parameters after them; the
-// rest mean nothing on the PC screen.
-enum class SgrKind : std::uint8_t { unknown, plain, extended };
-struct SgrCode {
-  Pen keep = 0xFFFF;
-  Pen set = 0;
-  SgrKind kind = SgrKind::unknown;
-};
-constexpr int kLastKnownSgrCode = 107;
-constexpr std::size_t kSgrCodes = kLastKnownSgrCode + 2;  // the last entry stands for every code beyond
-
-constexpr std::array<SgrCode, kSgrCodes> kSgrTable = [] {
-  std::array<SgrCode, kSgrCodes> table{};
-  const auto plain = [&](int code, Pen clear, Pen set) {
-    table[static_cast<std::size_t>(code)] = {static_cast<Pen>(~clear), set, SgrKind::plain};
-  };
-  plain(0, 0xFFFF, kDefaultPen);
-  plain(1, kBold, kBold);
-  plain(22, kBold, 0);
-  plain(5, kBlink, kBlink);
-  plain(6, kBlink, kBlink);
-  plain(25, kBlink, 0);
-  plain(7, kInverse, kInverse);
-  plain(27, kInverse, 0);
-  const Pen foreground = kForeground | kBrightForeground;
-  const Pen background = kBackground | kBrightBackground;
-  for (int ansi = 0; ansi < 8; ++ansi) {
-    const Pen pc = kAnsiToPc[static_cast<std::size_t>(ansi)];
-    plain(30 + ansi, foreground, pc);
-    plain(40 + ansi, background, static_cast<Pen>(pc << kBackgroundShift));
-    plain(90 + ansi, foreground, static_cast<Pen>(pc | kBrightForeground));
-    plain(100 + ansi, background, static_cast<Pen>((pc << kBackgroundShift) | kBrightBackground));
+  std::uint8_t attribute() const {
+    unsigned shownForeground = foreground & 7U;
+    unsigned shownBackground = background & 7U;
+    if (inverse) std::swap(shownForeground, shownBackground);
+    const bool bright = bold || (foreground & 8) != 0;
+    const bool bit7 = blink || (background & 8) != 0;
+    return static_cast<std::uint8_t>(shownForeground | (bright ? 0x08U : 0U) | (shownBackground << 4) |
+                                     (bit7 ? 0x80U : 0U));
   }
-  plain(39, foreground, kDefaultPen & kForeground);
-  plain(49, background, 0);
-  table[38].kind = SgrKind::extended;
-  table[48].kind = SgrKind::extended;
-  return table;
-}();
+};
 
 // One CSI sequence as read: ESC [, an optional private marker, numbers
 // separated by ';', intermediate bytes, and the final byte. Small enough
@@ -115,6 +58,9 @@ struct Sequence {
   int raw(int index) const { return index < count ? parameters[index] : 0; }
 };
 
+// A colour channel from a parameter: 0-255, larger values taken as 255.
+std::uint8_t channel(int value) { return static_cast<std::uint8_t>(std::min(value, 255)); }
+
 // ';' or ':', the two bytes that end a parameter.
 constexpr bool isSeparator(std::uint8_t byte) { return (byte & 0xFE) == 0x3A; }
 
@@ -128,26 +74,16 @@ class AnsiReader {
     const std::uint8_t* const end = at + text.size();
     while (at < end) {
       const std::uint8_t byte = *at;
-      if (byte >= 0x20) {
-        const std::uint8_t* const next = canvas_.putGlyphs(at, end, attribute_);
-        if (!iceOn_ && (attribute_ & 0x80) != 0) blinkWithoutIce_ += next - at;
-        at = next;
+      if (byte == kEscape && at + 1 < end && at[1] == '[') {
+        at = sequence(at + 2, end);
         continue;
       }
-      // Escapes first: in art they are most of the control bytes.
-      if (byte == kEscape) {
-        if (at + 1 < end && at[1] == '[') {
-          at = sequence(at + 2, end);
-          continue;
-        }
-        // An escape byte that starts no sequence is dropped: ANSI cannot
-        // carry glyph 27.
-        ++loneEscapes_;
-        ++at;
-        continue;
-      }
+      ++at;
       switch (byte) {
         case kEndOfFileByte: return;
+        // An escape byte that starts no sequence is dropped: ANSI cannot
+        // carry glyph 27.
+        case kEscape: ++loneEscapes_; break;
         case kLineFeed: canvas_.newLine(); break;
         case kReturn: break;
         case kTab:
@@ -158,7 +94,6 @@ class AnsiReader {
           break;
         default: put(byte); break;
       }
-      ++at;
     }
   }
 
@@ -312,25 +247,48 @@ class AnsiReader {
   // CSI K: 0 from the cursor to the end of the row, 1 from its start to the
   // cursor, 2 the whole row; blanks in the pen's colours.
   void eraseInRow(int mode) {
-    if (mode > 2) return;
-    const int first = mode == 0 ? canvas_.column() : 0;
-    const int last = mode == 1 ? canvas_.column() : canvas_.width() - 1;
-    for (int column = first; column <= last; ++column) canvas_.set(column, ArtCell{' ', attribute_});
+    switch (mode) {
+      case 0: canvas_.eraseToEnd(attribute_); break;
+      case 1: canvas_.eraseToCursor(attribute_); break;
+      case 2: canvas_.eraseRow(attribute_); break;
+      default: break;
+    }
   }
 
-  // The pen is worked on in a local: kept in the reader through the loop,
-  // every code would wait for the one before it to reach memory and back.
+  // CSI m: each code in turn changes the pen; none at all resets it.
   void selectGraphics(const Sequence& seq) {
-    Pen pen = seq.count == 0 ? kDefaultPen : pen_;
+    Pen pen = seq.count == 0 ? Pen{} : pen_;
     for (int i = 0; i < seq.count; ++i) {
       const int code = seq.parameters[i];
-      const SgrCode& sgr = kSgrTable[std::min<std::size_t>(static_cast<std::size_t>(code), kSgrCodes - 1)];
-      if (sgr.kind == SgrKind::plain)
-        pen = static_cast<Pen>((pen & sgr.keep) | sgr.set);
-      else if (sgr.kind == SgrKind::extended)
-        i = extendedColour(seq, i, code == 38, pen);
-      else if (ignoredCodes_++ == 0)
-        firstIgnoredCode_ = code;
+      switch (code) {
+        case 0: pen = Pen{}; break;
+        case 1: pen.bold = true; break;
+        case 22: pen.bold = false; break;
+        case 5:
+        case 6: pen.blink = true; break;
+        case 25: pen.blink = false; break;
+        case 7: pen.inverse = true; break;
+        case 27: pen.inverse = false; break;
+        case 30: case 31: case 32: case 33: case 34: case 35: case 36: case 37:
+          pen.foreground = kAnsiToPc[static_cast<std::size_t>(code - 30)];
+          break;
+        case 90: case 91: case 92: case 93: case 94: case 95: case 96: case 97:
+          pen.foreground = static_cast<std::uint8_t>(kAnsiToPc[static_cast<std::size_t>(code - 90)] | 8);
+          break;
+        case 39: pen.foreground = Pen{}.foreground; break;
+        case 40: case 41: case 42: case 43: case 44: case 45: case 46: case 47:
+          pen.background = kAnsiToPc[static_cast<std::size_t>(code - 40)];
+          break;
+        case 100: case 101: case 102: case 103: case 104: case 105: case 106: case 107:
+          pen.background = static_cast<std::uint8_t>(kAnsiToPc[static_cast<std::size_t>(code - 100)] | 8);
+          break;
+        case 49: pen.background = Pen{}.background; break;
+        case 38:
+        case 48: i = extendedColour(seq, i, code == 38, pen); break;
+        default:
+          if (ignoredCodes_++ == 0) firstIgnoredCode_ = code;
+          break;
+      }
     }
     usePen(pen);
   }
@@ -345,9 +303,7 @@ class AnsiReader {
       return index + 2;
     }
     if (kind == 2 && index + 4 < seq.count) {
-      pen = withColour(pen,
-                       {std::min(seq.raw(index + 2), 255), std::min(seq.raw(index + 3), 255),
-                        std::min(seq.raw(index + 4), 255)},
+      pen = withColour(pen, {channel(seq.raw(index + 2)), channel(seq.raw(index + 3)), channel(seq.raw(index + 4))},
                        foreground, false);
       return index + 4;
     }
@@ -358,8 +314,7 @@ class AnsiReader {
   // CSI 0;R;G;B t sets the background, CSI 1;R;G;B t the foreground.
   bool trueColour(const Sequence& seq) {
     if (seq.count != 4 || seq.raw(0) > 1) return false;
-    usePen(withColour(pen_, {std::min(seq.raw(1), 255), std::min(seq.raw(2), 255), std::min(seq.raw(3), 255)},
-                      seq.raw(0) == 1, false));
+    usePen(withColour(pen_, {channel(seq.raw(1)), channel(seq.raw(2)), channel(seq.raw(3))}, seq.raw(0) == 1, false));
     return true;
   }
 
@@ -369,13 +324,13 @@ class AnsiReader {
   Pen withColour(Pen pen, Rgb colour, bool foreground, bool exactCode) {
     const NearestColour nearest = nearestPcColour(colour, foreground || iceOn_ ? 16 : 8);
     if (!nearest.onPalette && !exactCode) ++nearestColours_;
-    if (foreground) return static_cast<Pen>((pen & ~(kForeground | kBrightForeground)) | nearest.number);
-    return static_cast<Pen>((pen & ~(kBackground | kBrightBackground)) | (nearest.number << kBackgroundShift));
+    (foreground ? pen.foreground : pen.background) = nearest.number;
+    return pen;
   }
 
   void usePen(Pen pen) {
     pen_ = pen;
-    attribute_ = kPenAttributes[pen];
+    attribute_ = pen.attribute();
   }
 
   struct Place {
@@ -388,8 +343,8 @@ class AnsiReader {
   std::array<int, kMaxParameters> parameters_;
   TextCanvas canvas_;
   Place saved_;
-  Pen pen_ = kDefaultPen;
-  std::uint8_t attribute_ = kPenAttributes[kDefaultPen];
+  Pen pen_;
+  std::uint8_t attribute_ = Pen{}.attribute();
   bool iceOn_;
   bool iceEver_;
   bool tabStops_;
@@ -407,7 +362,7 @@ class AnsiReader {
 ArtFile readAnsi(std::span<const std::uint8_t> file, const ReadOptions& options) {
   const SauceSplit split = splitSauce(file);
   const GlyphText glyphs = glyphText(split.content, split.sauce, options.encoding);
-  AnsiReader reader(textWidth(split.sauce, options), split.sauce && split.sauce->iceColours(), options.tabStops,
+  AnsiReader reader(textWidth(split.sauce, options.width), split.sauce && split.sauce->iceColours(), options.tabStops,
                     static_cast<std::int64_t>(glyphs.text().size()));
   reader.read(glyphs.text());
   ArtFile image = reader.finish();

@@ -2,7 +2,7 @@
 // scans to them, with the board itself kept beside the picture.
 #include <string>
 
-#include "art/formats/readers.h"
+#include "art/formats/format_readers.h"
 #include "board/board_picture.h"
 
 namespace quarnel {
@@ -16,7 +16,7 @@ ArtFile readBoard(std::span<const std::uint8_t> file) {
     throw ArtError(std::string("not a board file: ") + failure.what());
   }
   const BoardPicture picture = boardPicture(image.board->tiles, image.board->smiley);
-  image.width = kScreenImageColumns;
+  image.width = kScreenColumns;
   image.height = kBoardRows;
   image.cells.resize(picture.screen.size() / 2);
   for (std::size_t cell = 0; cell < image.cells.size(); ++cell)

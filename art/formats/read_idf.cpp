@@ -4,16 +4,17 @@
 #include <string>
 
 #include "art/formats/byte_reader.h"
+#include "art/formats/format_readers.h"
+#include "art/formats/own_font.h"
 #include "art/picture/art_grid.h"
-#include "art/formats/readers.h"
 #include "art/picture/own_palette.h"
-#include "art/formats/standard_font.h"
 
 namespace quarnel {
 namespace {
 
 constexpr std::size_t kSignatureBytes = 4;  // 0x04 "1.4"
-constexpr std::size_t kFontBytes = 256 * 16;
+constexpr int kFontHeight = 16;
+constexpr std::size_t kFontBytes = 256 * kFontHeight;
 constexpr std::size_t kPaletteBytes = 48;
 
 }  // namespace
@@ -41,8 +42,7 @@ ArtFile readIdf(std::span<const std::uint8_t> file, const ReadOptions& options) 
   image.format = ArtFormat::idf;
   image.sauce = split.sauce;
   image.iceColours = true;
-  if (!isStandardFont(font, 16))
-    image.warnings.emplace_back("the file's own font cannot be carried; the image shows the standard glyphs");
+  noteOwnFont(font, kFontHeight, image.warnings);
 
   // Cells come in pairs; the pair 01 00 starts a run: a count, then the
   // cell to repeat.

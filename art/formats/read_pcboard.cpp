@@ -3,8 +3,9 @@
 // byte as in ANSI art.
 #include <string_view>
 
-#include "art/formats/readers.h"
+#include "art/formats/format_readers.h"
 #include "art/formats/sauce_limits.h"
+#include "core/byte_string.h"
 #include "art/picture/text_canvas.h"
 
 namespace quarnel {
@@ -17,20 +18,13 @@ int hexDigit(std::uint8_t byte) {
   return -1;
 }
 
-bool startsWith(std::span<const std::uint8_t> text, std::size_t at, std::string_view code) {
-  if (text.size() - at < code.size()) return false;
-  for (std::size_t i = 0; i < code.size(); ++i)
-    if (text[at + i] != static_cast<std::uint8_t>(code[i])) return false;
-  return true;
-}
-
 }  // namespace
 
 ArtFile readPcboard(std::span<const std::uint8_t> file, const ReadOptions& options) {
   const SauceSplit split = splitSauce(file);
   const GlyphText glyphs = glyphText(split.content, split.sauce, options.encoding);
   const auto text = glyphs.text();
-  TextCanvas canvas(textWidth(split.sauce, options));
+  TextCanvas canvas(textWidth(split.sauce, options.width));
   std::uint8_t attribute = 0x07;
   for (std::size_t at = 0; at < text.size(); ++at) {
     const std::uint8_t byte = text[at];
@@ -41,11 +35,11 @@ ArtFile readPcboard(std::span<const std::uint8_t> file, const ReadOptions& optio
       continue;
     } else if (byte == '\t' && options.tabStops) {
       canvas.moveTo(canvas.row(), (canvas.column() / 8 + 1) * 8);
-    } else if (byte == '@' && startsWith(text, at, "@X") && at + 3 < text.size() && hexDigit(text[at + 2]) >= 0 &&
+    } else if (byte == '@' && startsWith(text.subspan(at), "@X") && at + 3 < text.size() && hexDigit(text[at + 2]) >= 0 &&
                hexDigit(text[at + 3]) >= 0) {
       attribute = static_cast<std::uint8_t>(hexDigit(text[at + 2]) << 4 | hexDigit(text[at + 3]));
       at += 3;
-    } else if (byte == '@' && startsWith(text, at, "@CLS@")) {
+    } else if (byte == '@' && startsWith(text.subspan(at), "@CLS@")) {
       canvas.clear();
       at += 4;
     } else {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "art/formats/byte_reader.h"
-#include "art/formats/readers.h"
+#include "art/formats/format_readers.h"
 #include "art/formats/sauce_limits.h"
 #include "art/picture/nearest_colour.h"
 #include "art/picture/text_canvas.h"
@@ -24,15 +24,15 @@ ArtFile readTundra(std::span<const std::uint8_t> file, const ReadOptions& option
   const SauceSplit split = splitSauce(file);
   ByteReader data(split.content);
   data.take(kSignatureBytes, "the TundraDraw header");
-  TextCanvas canvas(textWidth(split.sauce, options));
+  TextCanvas canvas(textWidth(split.sauce, options.width));
   std::uint8_t foreground = 7;
   std::uint8_t background = 0;
   long nearest = 0;
   // A colour as 0x00RRGGBB (the top byte is not used) to a PC colour number.
   auto colour = [&](const char* what) {
     const std::uint32_t value = data.bigEndianLong(what);
-    const NearestColour pc = nearestPcColour(
-        {static_cast<int>((value >> 16) & 0xFF), static_cast<int>((value >> 8) & 0xFF), static_cast<int>(value & 0xFF)});
+    const NearestColour pc = nearestPcColour({static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
+                                              static_cast<std::uint8_t>(value)});
     if (!pc.onPalette) ++nearest;
     return pc.number;
   };

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "art/formats/byte_reader.h"
-#include "art/formats/readers.h"
+#include "art/formats/format_readers.h"
+#include "art/formats/own_font.h"
 #include "art/picture/own_palette.h"
-#include "art/formats/standard_font.h"
 
 namespace quarnel {
 namespace {
@@ -84,19 +84,18 @@ ArtFile readXBin(std::span<const std::uint8_t> file, const ReadOptions& options)
   image.iceColours = (flags & kNonBlink) != 0;
   std::optional<SixBitPalette> palette;
   if ((flags & kHasPalette) != 0) palette = sixBitPalette(data.take(48, "the palette").first<48>());
-  if ((flags & kHasFont) != 0) {
-    if (!isStandardFont(data.take(static_cast<std::size_t>(256 * fontHeight), "the font"), fontHeight))
-      image.warnings.emplace_back("the file's own font cannot be carried; the image shows the standard glyphs");
-  }
+  std::span<const std::uint8_t> font;
+  if ((flags & kHasFont) != 0) font = data.take(static_cast<std::size_t>(256 * fontHeight), "the font");
+  noteOwnFont(font, fontHeight, image.warnings);
 
-  image.width = width;
-  image.height = height;
-  image.cells.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   if ((flags & kCompressed) != 0) {
+    image.width = width;
+    image.height = height;
+    image.cells.resize(cells);
     readRuns(data, image.cells);
   } else {
-    const auto bytes = data.take(image.cells.size() * 2, "the image data");
-    for (std::size_t cell = 0; cell < image.cells.size(); ++cell) image.cells[cell] = {bytes[2 * cell], bytes[2 * cell + 1]};
+    placeCellPairs(image, data.take(cells * 2, "the image data"), width);
   }
   if (palette) showOwnPalette(image, *palette, options.keepPalette);
   return image;

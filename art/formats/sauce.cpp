@@ -4,8 +4,13 @@
 #include "art/formats/sauce.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string_view>
+
+#include "art/picture/art_image.h"
+#include "core/byte_string.h"
+#include "core/screen_geometry.h"
 
 namespace quarnel {
 namespace {
@@ -16,22 +21,17 @@ constexpr std::string_view kRecordId = "SAUCE00";
 constexpr std::string_view kCommentId = "COMNT";
 
 // The record's fields: where each starts and how long it is.
-constexpr std::size_t kTitleAt = 7, kTitleBytes = 35;
-constexpr std::size_t kAuthorAt = 42, kAuthorBytes = 20;
-constexpr std::size_t kGroupAt = 62, kGroupBytes = 20;
-constexpr std::size_t kDateAt = 82, kDateBytes = 8;
+constexpr std::size_t kTitleAt = 7;
+constexpr std::size_t kAuthorAt = 42;
+constexpr std::size_t kGroupAt = 62;
+constexpr std::size_t kDateAt = 82;
 constexpr std::size_t kFileSizeAt = 90;
 constexpr std::size_t kDataTypeAt = 94;
 constexpr std::size_t kFileTypeAt = 95;
 constexpr std::size_t kTInfoAt = 96;
 constexpr std::size_t kCommentsAt = 104;
 constexpr std::size_t kFlagsAt = 105;
-constexpr std::size_t kFontAt = 106, kFontBytes = 22;
-
-bool startsWith(std::span<const std::uint8_t> bytes, std::string_view id) {
-  return bytes.size() >= id.size() && std::equal(id.begin(), id.end(), bytes.begin(),
-                                                 [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
-}
+constexpr std::size_t kFontAt = 106;
 
 // A text field without the blanks and zeros that pad it.
 std::string textField(std::span<const std::uint8_t> bytes) {
@@ -41,18 +41,18 @@ std::string textField(std::span<const std::uint8_t> bytes) {
 }
 
 Sauce decodeRecord(std::span<const std::uint8_t> record) {
-  auto word = [&](std::size_t at) { return static_cast<std::uint16_t>(record[at] | (record[at + 1] << 8)); };
+  auto word = [&](std::size_t at) { return wordAt(record.data() + at); };
   Sauce sauce;
-  sauce.title = textField(record.subspan(kTitleAt, kTitleBytes));
-  sauce.author = textField(record.subspan(kAuthorAt, kAuthorBytes));
-  sauce.group = textField(record.subspan(kGroupAt, kGroupBytes));
-  sauce.date = textField(record.subspan(kDateAt, kDateBytes));
-  sauce.fileSize = static_cast<std::uint32_t>(word(kFileSizeAt)) | (static_cast<std::uint32_t>(word(kFileSizeAt + 2)) << 16);
+  sauce.title = textField(record.subspan(kTitleAt, kSauceTitleBytes));
+  sauce.author = textField(record.subspan(kAuthorAt, kSauceAuthorBytes));
+  sauce.group = textField(record.subspan(kGroupAt, kSauceGroupBytes));
+  sauce.date = textField(record.subspan(kDateAt, kSauceDateBytes));
+  sauce.fileSize = longAt(record.data() + kFileSizeAt);
   sauce.dataType = record[kDataTypeAt];
   sauce.fileType = record[kFileTypeAt];
   for (std::size_t i = 0; i < sauce.tInfo.size(); ++i) sauce.tInfo[i] = word(kTInfoAt + 2 * i);
   sauce.flags = record[kFlagsAt];
-  sauce.fontName = textField(record.subspan(kFontAt, kFontBytes));
+  sauce.fontName = textField(record.subspan(kFontAt, kSauceFontNameBytes));
   return sauce;
 }
 
@@ -60,10 +60,6 @@ void appendPadded(std::string& to, std::string_view text, std::size_t width, cha
   const std::string_view kept = text.substr(0, width);
   to += kept;
   to.append(width - kept.size(), pad);
-}
-
-void appendLittleEndian(std::string& to, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) to.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
 }  // namespace
@@ -96,18 +92,39 @@ std::string sauceTrailer(const Sauce& sauce) {
     for (std::size_t line = 0; line < comments; ++line) appendPadded(bytes, sauce.comments[line], kCommentBytes, ' ');
   }
   bytes += kRecordId;
-  appendPadded(bytes, sauce.title, kTitleBytes, ' ');
-  appendPadded(bytes, sauce.author, kAuthorBytes, ' ');
-  appendPadded(bytes, sauce.group, kGroupBytes, ' ');
-  appendPadded(bytes, sauce.date, kDateBytes, ' ');
-  appendLittleEndian(bytes, sauce.fileSize, 4);
+  appendPadded(bytes, sauce.title, kSauceTitleBytes, ' ');
+  appendPadded(bytes, sauce.author, kSauceAuthorBytes, ' ');
+  appendPadded(bytes, sauce.group, kSauceGroupBytes, ' ');
+  appendPadded(bytes, sauce.date, kSauceDateBytes, ' ');
+  appendLong(bytes, sauce.fileSize);
   bytes.push_back(static_cast<char>(sauce.dataType));
   bytes.push_back(static_cast<char>(sauce.fileType));
-  for (const std::uint16_t info : sauce.tInfo) appendLittleEndian(bytes, info, 2);
+  for (const std::uint16_t info : sauce.tInfo) appendWord(bytes, info);
   bytes.push_back(static_cast<char>(comments));
   bytes.push_back(static_cast<char>(sauce.flags));
-  appendPadded(bytes, sauce.fontName, kFontBytes, '\0');
+  appendPadded(bytes, sauce.fontName, kSauceFontNameBytes, '\0');
   return bytes;
+}
+
+bool sauceGivesWidth(const Sauce& sauce) {
+  // Character file types whose TInfo1 is a width in columns: ASCII, ANSI,
+  // ANSImation, PCBoard, Avatar, TundraDraw (RIP gives pixels, HTML and
+  // source code nothing).
+  constexpr std::array<std::uint8_t, 6> kTypesWithWidth{0, 1, 2, 4, 5, 8};
+  return sauce.dataType == kSauceCharacterData &&
+         std::find(kTypesWithWidth.begin(), kTypesWithWidth.end(), sauce.fileType) != kTypesWithWidth.end();
+}
+
+std::optional<int> sauceWidth(const Sauce& sauce) {
+  const int width = sauce.tInfo[0];
+  if (!sauceGivesWidth(sauce) || width == 0 || width > kMaxArtWidth) return std::nullopt;
+  return width;
+}
+
+int textWidth(const std::optional<Sauce>& sauce, std::optional<int> chosen) {
+  if (chosen) return *chosen;
+  if (sauce) return sauceWidth(*sauce).value_or(kScreenColumns);
+  return kScreenColumns;
 }
 
 }  // namespace quarnel

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -22,6 +23,13 @@ inline constexpr std::uint8_t kSauceBinaryText = 5;     // BIN, the file type gi
 inline constexpr std::uint8_t kSauceXBin = 6;
 // The flag that says bit 7 is a bright background, not blink.
 inline constexpr std::uint8_t kSauceIceColoursFlag = 0x01;
+
+// The sizes of the record's text fields, in bytes.
+inline constexpr std::size_t kSauceTitleBytes = 35;
+inline constexpr std::size_t kSauceAuthorBytes = 20;
+inline constexpr std::size_t kSauceGroupBytes = 20;
+inline constexpr std::size_t kSauceDateBytes = 8;
+inline constexpr std::size_t kSauceFontNameBytes = 22;
 
 struct Sauce {
   std::string title;   // at most 35 bytes, code page 437, trailing blanks and zeros removed
@@ -48,6 +56,18 @@ struct SauceSplit {
   std::optional<Sauce> sauce;
 };
 SauceSplit splitSauce(std::span<const std::uint8_t> file);
+
+// Whether the record's TInfo1 is a width in columns for its kind of data.
+bool sauceGivesWidth(const Sauce& sauce);
+
+// The width the record gives, when it gives one a picture can have: a
+// record filled with blanks or garbage gives widths no picture has (8,272
+// columns), and those are none.
+std::optional<int> sauceWidth(const Sauce& sauce);
+
+// The width a text format (ANSI, PCBoard, TundraDraw) is read at: `chosen`
+// (the command line's) where given, else the record's width, else 80.
+int textWidth(const std::optional<Sauce>& sauce, std::optional<int> chosen);
 
 // What goes after the content: 0x1A, the COMNT block when there are
 // comments, and the 128-byte record with every field padded.

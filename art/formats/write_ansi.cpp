@@ -4,6 +4,7 @@
 #include <array>
 
 #include "screen/cp437.h"
+#include "screen/pc_colours.h"
 
 namespace quarnel {
 namespace {
@@ -23,9 +24,6 @@ constexpr std::array<StandIn, 4> kStandIns{{
 constexpr std::uint8_t kResetAttribute = 0x07;
 constexpr std::uint8_t kBright = 0x08;
 constexpr std::uint8_t kBlink = 0x80;
-// The ANSI colour number of each PC colour (and, as the order is its own
-// inverse, the PC colour of each ANSI number).
-constexpr std::array<int, 8> kAnsiColour{0, 4, 2, 6, 1, 5, 3, 7};
 
 // The SGR sequence that takes the reader from attribute `from` to `to`.
 // Bold and blink have no "off" that every reader knows, so losing either
@@ -42,8 +40,8 @@ std::string colourChange(std::uint8_t from, std::uint8_t to) {
   }
   if ((to & kBright) && !(from & kBright)) add(1);
   if ((to & kBlink) && !(from & kBlink)) add(5);
-  if ((to & 0x07) != (from & 0x07)) add(30 + kAnsiColour[to & 0x07]);
-  if ((to & 0x70) != (from & 0x70)) add(40 + kAnsiColour[(to >> 4) & 0x07]);
+  if ((to & 0x07) != (from & 0x07)) add(30 + ansiColourNumber(to));
+  if ((to & 0x70) != (from & 0x70)) add(40 + ansiColourNumber(to >> 4));
   return "\x1b[" + codes + "m";
 }
 
@@ -57,7 +55,7 @@ std::optional<std::uint8_t> ansiStandIn(std::uint8_t glyph) {
 }
 
 std::string ansiArt(const WindowCells& cells, std::vector<std::string>& warnings) {
-  std::array<int, kStandIns.size()> replaced{};
+  std::array<int, 256> replaced{};  // cells of each glyph written as its stand-in
   std::string out;
   out.reserve(cells.size() * 2);
   std::uint8_t attribute = kResetAttribute;
@@ -68,23 +66,22 @@ std::string ansiArt(const WindowCells& cells, std::vector<std::string>& warnings
       out += colourChange(attribute, cellAttribute);
       attribute = cellAttribute;
     }
-    for (std::size_t i = 0; i < kStandIns.size(); ++i) {
-      if (kStandIns[i].glyph != glyph) continue;
-      glyph = kStandIns[i].standIn;
-      ++replaced[i];
+    if (const std::optional<std::uint8_t> standIn = ansiStandIn(glyph)) {
+      ++replaced[glyph];
+      glyph = *standIn;
     }
     out += static_cast<char>(glyph);
   }
   // Leaves a terminal that shows the file in its usual colours.
   if (attribute != kResetAttribute) out += "\x1b[0m";
 
-  for (std::size_t i = 0; i < kStandIns.size(); ++i) {
-    if (replaced[i] == 0) continue;
-    const StandIn& entry = kStandIns[i];
+  for (const StandIn& entry : kStandIns) {
+    const int count = replaced[entry.glyph];
+    if (count == 0) continue;
     warnings.push_back("glyph " + std::to_string(entry.glyph) + " (" + std::string(cp437::glyphUtf8(entry.glyph)) +
                        ") cannot be carried by ANSI: written as glyph " + std::to_string(entry.standIn) + " (" +
-                       std::string(cp437::glyphUtf8(entry.standIn)) + ") in " + std::to_string(replaced[i]) +
-                       (replaced[i] == 1 ? " cell" : " cells"));
+                       std::string(cp437::glyphUtf8(entry.standIn)) + ") in " + std::to_string(count) +
+                       (count == 1 ? " cell" : " cells"));
   }
   return out;
 }

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "core/byte_string.h"
+#include "core/screen_geometry.h"
+
 namespace quarnel {
 namespace {
 
@@ -23,11 +26,6 @@ int sameCells(const std::uint8_t* pairs, int at, int columns, Same same) {
   int next = at + 1;
   while (next < end && same(pairs + 2 * at, pairs + 2 * next)) ++next;
   return next - at;
-}
-
-void appendUint16(std::string& out, int value) {
-  out += static_cast<char>(value & 0xFF);
-  out += static_cast<char>((value >> 8) & 0xFF);
 }
 
 }  // namespace
@@ -89,11 +87,11 @@ std::string compressXBinRow(const std::uint8_t* pairs, int columns) {
 
 std::string xbinFile(const WindowCells& cells, bool iceColours) {
   std::string out = "XBIN\x1A";
-  appendUint16(out, kWindowColumns);
-  appendUint16(out, kWindowRows);
+  appendWord(out, kScreenColumns);
+  appendWord(out, kScreenRows);
   out += static_cast<char>(kFontHeight);
   out += static_cast<char>(kCompressedFlag | (iceColours ? kNonBlinkFlag : 0));
-  for (int row = 0; row < kWindowRows; ++row) out += compressXBinRow(cells.data() + row * kWindowColumns * 2, kWindowColumns);
+  for (int row = 0; row < kScreenRows; ++row) out += compressXBinRow(cells.data() + row * kScreenColumns * 2, kScreenColumns);
   return out;
 }
 

@@ -1,8 +1,7 @@
 // A grid of cells of a fixed width that grows downward as rows are written,
-// within the picture limits; the readers of streamed formats fill one.
+// within the picture limits; the IDF reader fills one run after run.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -31,11 +30,6 @@ class ArtGrid {
     checkArtDimensions(width_, rows);
     height_ = static_cast<int>(rows);
     cells_.resize(static_cast<std::size_t>(height_) * static_cast<std::size_t>(width_));
-  }
-
-  // Room for `cells` cells without moving the grid as it grows.
-  void reserve(std::int64_t cells) {
-    cells_.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(cells, 0, kMaxArtCells)));
   }
 
   // Moves the cells into `image`, with the grid's size.

@@ -2,11 +2,16 @@
 // and notes on whatever the grid could not keep.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "core/screen_geometry.h"
 
 namespace quarnel {
 
@@ -26,7 +31,7 @@ inline constexpr int kMaxArtWidth = 4096;
 inline constexpr std::int64_t kMaxArtCells = std::int64_t{1} << 24;
 
 struct ArtImage {
-  int width = 80;
+  int width = kScreenColumns;
   int height = 0;
   std::vector<ArtCell> cells;  // width x height, row after row
   bool iceColours = false;     // bit 7 is a bright background, not blink
@@ -41,6 +46,20 @@ struct ArtImage {
   }
 };
 
+// Sets the cells from `first` up to `last` to `cell`: the first one, then
+// the cells already set copied on in blocks that double, which the copy
+// moves in wide words where a loop over cells moves two bytes at a time.
+inline void fillCells(ArtCell* first, ArtCell* last, ArtCell cell) {
+  if (first >= last) return;
+  *first = cell;
+  const auto count = static_cast<std::size_t>(last - first);
+  for (std::size_t done = 1; done < count;) {
+    const std::size_t copied = std::min(done, count - done);
+    std::memcpy(first + done, first, copied * sizeof(ArtCell));
+    done += copied;
+  }
+}
+
 // Bad input: the message says what is wrong with the file, without its name.
 class ArtError : public std::runtime_error {
  public:
@@ -50,5 +69,11 @@ class ArtError : public std::runtime_error {
 // Raises ArtError unless a grid of `width` x `height` cells is within the
 // limits above.
 void checkArtDimensions(std::int64_t width, std::int64_t height);
+
+// Glyph and attribute pairs row after row as the cells of `image`, `width`
+// wide: a part row at the end is filled with blanks, and a last byte
+// without its attribute is a glyph in light grey on black. Raises ArtError
+// beyond the limits.
+void placeCellPairs(ArtImage& image, std::span<const std::uint8_t> pairs, int width);
 
 }  // namespace quarnel

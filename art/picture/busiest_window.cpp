@@ -27,8 +27,8 @@ WindowPlace busiestWindow(const ArtImage& image) {
     }
   }
   const auto sumAt = [&](std::size_t row, std::size_t column) { return sums[row * (width + 1) + column]; };
-  const std::size_t rows = std::min<std::size_t>(height, kWindowRows);
-  const std::size_t columns = std::min<std::size_t>(width, kWindowColumns);
+  const std::size_t rows = std::min<std::size_t>(height, kScreenRows);
+  const std::size_t columns = std::min<std::size_t>(width, kScreenColumns);
   WindowPlace best;
   std::int32_t most = -1;
   for (std::size_t top = 0; top + rows <= height; ++top) {

@@ -14,8 +14,8 @@ int shifted(int at, int first, int length) { return at + (at >= first ? 1 : 0) +
 }  // namespace
 
 ArtImage framedArt(const ArtImage& image, WindowPlace place, const WindowCells& window) {
-  const int contentWidth = std::max(image.width, place.column + kWindowColumns);
-  const int contentHeight = std::max(image.height, place.row + kWindowRows);
+  const int contentWidth = std::max(image.width, place.column + kScreenColumns);
+  const int contentHeight = std::max(image.height, place.row + kScreenRows);
   ArtImage framed;
   framed.width = contentWidth + 2;
   framed.height = contentHeight + 2;
@@ -27,21 +27,21 @@ ArtImage framedArt(const ArtImage& image, WindowPlace place, const WindowCells& 
   };
 
   for (int row = 0; row < image.height; ++row) {
-    const int to = shifted(row, place.row, kWindowRows);
+    const int to = shifted(row, place.row, kScreenRows);
     for (int column = 0; column < image.width; ++column)
-      cell(to, shifted(column, place.column, kWindowColumns)) = image.at(row, column);
+      cell(to, shifted(column, place.column, kScreenColumns)) = image.at(row, column);
   }
   // Inside the frame: the window as cut, glyph 0 made blank and all.
   const int top = place.row + 1;
   const int left = place.column + 1;
-  for (int row = 0; row < kWindowRows; ++row)
-    for (int column = 0; column < kWindowColumns; ++column) {
-      const auto at = static_cast<std::size_t>((row * kWindowColumns + column) * 2);
+  for (int row = 0; row < kScreenRows; ++row)
+    for (int column = 0; column < kScreenColumns; ++column) {
+      const auto at = static_cast<std::size_t>((row * kScreenColumns + column) * 2);
       cell(top + row, left + column) = {window[at], window[at + 1]};
     }
 
-  const int bottom = top + kWindowRows;
-  const int right = left + kWindowColumns;
+  const int bottom = top + kScreenRows;
+  const int right = left + kScreenColumns;
   for (int column = left; column < right; ++column) {
     cell(top - 1, column) = kFrameAcross;
     cell(bottom, column) = kFrameAcross;

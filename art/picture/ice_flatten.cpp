@@ -71,12 +71,12 @@ long flattenIce(ArtImage& image, WindowPlace window) {
   image.iceColours = false;
   long approximated = 0;
   for (int row = 0; row < image.height; ++row) {
-    const bool rowInWindow = row >= window.row && row < window.row + kWindowRows;
+    const bool rowInWindow = row >= window.row && row < window.row + kScreenRows;
     for (int column = 0; column < image.width; ++column) {
       ArtCell& cell = image.cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(image.width) +
                                   static_cast<std::size_t>(column)];
       if ((cell.attribute & 0x80) == 0 || flattened(cell)) continue;
-      if (rowInWindow && column >= window.column && column < window.column + kWindowColumns) ++approximated;
+      if (rowInWindow && column >= window.column && column < window.column + kScreenColumns) ++approximated;
     }
   }
   return approximated;

@@ -26,21 +26,6 @@ NearestColour nearestPcColour(Rgb colour, int count) {
   return best;
 }
 
-Rgb xtermColour(int code) {
-  if (code < 16) {
-    const auto pc = static_cast<std::uint8_t>(kAnsiToPc[static_cast<std::size_t>(code % 8)] | (code >= 8 ? 8 : 0));
-    return kPcColours[pc];
-  }
-  if (code < 232) {
-    constexpr std::array<int, 6> kLevels{0, 95, 135, 175, 215, 255};
-    const int cube = code - 16;
-    return {kLevels[static_cast<std::size_t>(cube / 36)], kLevels[static_cast<std::size_t>(cube / 6 % 6)],
-            kLevels[static_cast<std::size_t>(cube % 6)]};
-  }
-  const int grey = 8 + 10 * (code - 232);
-  return {grey, grey, grey};
-}
-
 SixBitPalette sixBitPalette(std::span<const std::uint8_t, 48> bytes) {
   SixBitPalette palette;
   for (std::size_t number = 0; number < palette.size(); ++number)
@@ -49,11 +34,13 @@ SixBitPalette sixBitPalette(std::span<const std::uint8_t, 48> bytes) {
 }
 
 bool isStandardPalette(const SixBitPalette& palette) {
-  // 6-bit levels 0, 21, 42, 63 stand for 8-bit 0x00, 0x55, 0xAA, 0xFF.
+  // 6-bit levels 0, 21, 42, 63 stand for 8-bit 0x00, 0x55, 0xAA, 0xFF; a
+  // byte above 63 is no 6-bit level and matches nothing.
+  const auto same = [](std::uint8_t six, std::uint8_t pc) { return six * 255 / 63 == pc; };
   for (std::size_t number = 0; number < palette.size(); ++number) {
     const Rgb& six = palette[number];
-    const Rgb scaled{six.red * 255 / 63, six.green * 255 / 63, six.blue * 255 / 63};
-    if (!(scaled == kPcColours[number])) return false;
+    const Rgb& pc = kPcColours[number];
+    if (!same(six.red, pc.red) || !same(six.green, pc.green) || !same(six.blue, pc.blue)) return false;
   }
   return true;
 }

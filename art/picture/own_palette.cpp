@@ -8,7 +8,7 @@ namespace quarnel {
 namespace {
 
 // A 6-bit channel (0-63) at 8 bits.
-int eightBits(int sixBits) { return sixBits * 255 / 63; }
+std::uint8_t eightBits(int sixBits) { return static_cast<std::uint8_t>(sixBits * 255 / 63); }
 
 bool isBlank(std::uint8_t glyph) { return glyph == ' ' || glyph == 0 || glyph == 255; }
 

@@ -88,7 +88,7 @@ class Renderer {
 }  // namespace
 
 std::string renderPicture(const WindowCells& cells, const PictureOptions& options) {
-  return renderPicture(std::vector<std::uint8_t>(cells.begin(), cells.end()), kWindowColumns, options);
+  return renderPicture(std::vector<std::uint8_t>(cells.begin(), cells.end()), kScreenColumns, options);
 }
 
 std::string renderPicture(std::vector<std::uint8_t> cells, int columns, const PictureOptions& options) {

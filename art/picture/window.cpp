@@ -1,10 +1,8 @@
-// Cutting the 80 x 25 window out of a picture, and the screen image file
-// that holds it.
+// Cutting the 80 x 25 window out of a picture.
 #include "art/picture/window.h"
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 #include <utility>
 
 namespace quarnel {
@@ -35,24 +33,13 @@ std::string leftOut(int size, int start, int shown, const char* unit) {
 WindowCells cutWindow(const ArtImage& image, const WindowOptions& options, std::vector<std::string>& warnings) {
   const WindowPlace place = options.place;
   WindowCells cells{};
-  const ArtCell blank{};
-  for (std::size_t at = 0; at < cells.size(); at += 2) {
-    cells[at] = blank.glyph;
-    cells[at + 1] = blank.attribute;
-  }
-  // The part of each row that lies on the picture is copied whole: a cell
-  // is its glyph byte and its attribute byte, as in the window.
-  static_assert(sizeof(ArtCell) == 2 && offsetof(ArtCell, glyph) == 0 && offsetof(ArtCell, attribute) == 1);
-  const int firstColumn = std::clamp(-place.column, 0, kWindowColumns);
-  const int endColumn = std::clamp(image.width - place.column, firstColumn, kWindowColumns);
-  for (int row = 0; row < kWindowRows; ++row) {
-    const int sourceRow = place.row + row;
-    if (sourceRow < 0 || sourceRow >= image.height || firstColumn == endColumn) continue;
-    const ArtCell* from = image.cells.data() +
-                          static_cast<std::size_t>(sourceRow) * static_cast<std::size_t>(image.width) +
-                          static_cast<std::size_t>(place.column + firstColumn);
-    std::memcpy(cells.data() + static_cast<std::size_t>((row * kWindowColumns + firstColumn) * 2), from,
-                static_cast<std::size_t>(endColumn - firstColumn) * sizeof(ArtCell));
+  for (int row = 0; row < kScreenRows; ++row) {
+    for (int column = 0; column < kScreenColumns; ++column) {
+      const ArtCell cell = image.at(place.row + row, place.column + column);
+      const auto at = static_cast<std::size_t>((row * kScreenColumns + column) * 2);
+      cells[at] = cell.glyph;
+      cells[at + 1] = cell.attribute;
+    }
   }
   int nulCells = 0;
   int blinkingCells = 0;
@@ -67,8 +54,8 @@ WindowCells cutWindow(const ArtImage& image, const WindowOptions& options, std::
   }
   if (!image.iceColours) blinkingCells = 0;
 
-  for (std::string line : {leftOut(image.height, place.row, kWindowRows, "rows"),
-                           leftOut(image.width, place.column, kWindowColumns, "columns")})
+  for (std::string line : {leftOut(image.height, place.row, kScreenRows, "rows"),
+                           leftOut(image.width, place.column, kScreenColumns, "columns")})
     if (!line.empty()) warnings.push_back(std::move(line));
   if (blinkingCells > 0)
     warnings.push_back(std::to_string(blinkingCells) +
@@ -78,12 +65,6 @@ WindowCells cutWindow(const ArtImage& image, const WindowOptions& options, std::
     warnings.push_back(std::to_string(nulCells) + (nulCells == 1 ? " cell holds" : " cells hold") +
                        " glyph 0, a text element on a board (--nul-as-blank makes them blanks)");
   return cells;
-}
-
-std::string screenImageFile(const WindowCells& cells) {
-  std::string file = {'\xFD', '\x00', '\xB8', '\x00', '\x00', '\xA0', '\x0F'};
-  file.append(cells.begin(), cells.end());
-  return file;
 }
 
 }  // namespace quarnel

@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "art/picture/art_image.h"
+#include "core/screen_geometry.h"
 
 namespace quarnel {
 
-inline constexpr int kWindowColumns = 80;
-inline constexpr int kWindowRows = 25;
-using WindowCells = std::array<std::uint8_t, kWindowColumns * kWindowRows * 2>;  // glyph, attribute, ...
+using WindowCells = std::array<std::uint8_t, kScreenBytes>;  // glyph, attribute, ...
 
 struct WindowPlace {
   int row = 0;
@@ -29,9 +28,5 @@ struct WindowOptions {
 // for each way the window differs from the art: rows or columns left out,
 // iCE bright backgrounds that will blink, cells holding glyph 0.
 WindowCells cutWindow(const ArtImage& image, const WindowOptions& options, std::vector<std::string>& warnings);
-
-// A screen image file of the window: header 0xFD, segment 0xB800, offset 0,
-// length 4,000, then the cells.
-std::string screenImageFile(const WindowCells& cells);
 
 }  // namespace quarnel

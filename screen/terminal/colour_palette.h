@@ -1,5 +1,5 @@
-// The 16 colours of the PC text screen and how each kind of terminal is
-// told to show them.
+// How each kind of terminal is told to show the 16 colours of the PC text
+// screen.
 #pragma once
 
 #include <cstdint>
@@ -19,13 +19,6 @@ enum class ColourMode {
 // Picks the mode from the environment's COLORTERM and TERM (either may be null).
 ColourMode colourModeFor(const char* colorterm, const char* term);
 
-struct Rgb {
-  std::uint8_t r, g, b;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-
-// The PC's own colour for a value 0-15.
-Rgb pcColour(int value);
 // The 256-colour palette entry nearest to a PC colour (never 0-15, whose
 // look the terminal's theme decides).
 int nearestPaletteEntry(int value);

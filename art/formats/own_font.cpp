@@ -1,6 +1,6 @@
 // The VGA font is known by its fingerprint (FNV-1a, 64 bits, of its 4,096
 // bytes), taken from the field's renderer's drawing of all 256 glyphs.
-#include "art/formats/standard_font.h"
+#include "art/formats/own_font.h"
 
 namespace quarnel {
 namespace {
@@ -14,10 +14,15 @@ std::uint64_t fingerprint(std::span<const std::uint8_t> bytes) {
   return hash;
 }
 
-}  // namespace
-
 bool isStandardFont(std::span<const std::uint8_t> font, int height) {
   return height == kVgaFontHeight && font.size() == 256u * kVgaFontHeight && fingerprint(font) == kVgaFontFingerprint;
+}
+
+}  // namespace
+
+void noteOwnFont(std::span<const std::uint8_t> font, int fontHeight, std::vector<std::string>& warnings) {
+  if (!font.empty() && !isStandardFont(font, fontHeight))
+    warnings.emplace_back("the file's own font cannot be carried; the image shows the standard glyphs");
 }
 
 }  // namespace quarnel
