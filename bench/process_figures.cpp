@@ -19,7 +19,8 @@
 namespace quarnel::bench {
 namespace {
 
-constexpr int kRuns = 41;
+// Enough for a steady median on a machine that other work shares.
+constexpr int kRuns = 101;
 constexpr double kTimeLimit = 1.5;
 constexpr double kMemoryLimit = 1.2;
 constexpr double kFloorLimit = 1.25;

@@ -84,10 +84,15 @@ int main(int argc, char** argv) {
   const char* directory = argv[2];
   const char* input = argv[3];
   const char* programs[2] = {argv[4], argv[5]};
-  // A first run of each brings the files into the cache.
+  // A first run of each brings the files into the cache; what earlier work
+  // left unwritten is written out before the first measured run, so that no
+  // run's sync pays for it.
   for (const char* program : programs) runOnce(program, directory, input);
+  sync();
+  // A B, then B A: neither program always runs right after the other.
   for (int run = 0; run < runs; ++run) {
-    for (int which = 0; which < 2; ++which) {
+    for (int turn = 0; turn < 2; ++turn) {
+      const int which = run % 2 == 0 ? turn : 1 - turn;
       const Sample sample = runOnce(programs[which], directory, input);
       std::printf("%c %.4f %ld %d\n", which == 0 ? 'A' : 'B', sample.milliseconds, sample.maxRssKiB, sample.status);
     }

@@ -54,7 +54,7 @@ struct Devices {
 // locale, the program's own bytes in any other.
 Devices chooseDevices(const ConsoleFlags& flags) {
   Devices devices;
-  const StreamEncoding encoding = localeStreamEncoding();
+  const StreamEncoding encoding = StreamEncoding::Locale;
   if (flags.inputIsConsole || flags.outputIsConsole) devices.terminal = Terminal::takeOver(STDIN_FILENO, STDOUT_FILENO);
   if (devices.terminal) {
     devices.display = &devices.terminal->display();

@@ -66,7 +66,9 @@ KeyEvent RedirectedInput::next(std::optional<std::chrono::milliseconds> timeout)
   for (;;) {
     if (start_ == end_ && !ended_ && !fill(timeout)) return KeyEvent{KeyEvent::Kind::Timeout, Key{}};
     if (start_ == end_) return KeyEvent{KeyEvent::Kind::End, Key{}};
-    if (encoding_ == StreamEncoding::Bytes || buffer_[start_] < 0x80) break;
+    if (buffer_[start_] < 0x80) break;
+    if (encoding_ == StreamEncoding::Locale) encoding_ = localeStreamEncoding();
+    if (encoding_ == StreamEncoding::Bytes) break;
     const std::size_t length = characterLength();
     if (length == 0) {
       if (!fill(timeout)) return KeyEvent{KeyEvent::Kind::Timeout, Key{}};

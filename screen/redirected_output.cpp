@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 
@@ -18,7 +19,11 @@ constexpr std::size_t kFlushSize = 8192;
 RedirectedOutput::~RedirectedOutput() { RedirectedOutput::flush(); }
 
 void RedirectedOutput::write(std::string_view bytes) {
-  if (encoding_ == StreamEncoding::Bytes) {
+  const auto isHigh = [](char byte) { return static_cast<std::uint8_t>(byte) >= 0x80; };
+  if (encoding_ == StreamEncoding::Locale && std::any_of(bytes.begin(), bytes.end(), isHigh))
+    encoding_ = localeStreamEncoding();
+  // Until the locale is asked, every byte is below 128.
+  if (encoding_ != StreamEncoding::Utf8) {
     pending_.append(bytes);
   } else {
     for (char byte : bytes) {

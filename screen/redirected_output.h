@@ -13,7 +13,7 @@ namespace quarnel {
 class RedirectedOutput : public ByteSink {
  public:
   // With StreamEncoding::Utf8 every byte from 128 to 255 is written as the
-  // UTF-8 of its glyph; bytes below 128 go as they are in either encoding.
+  // UTF-8 of its glyph; bytes below 128 go as they are in any encoding.
   explicit RedirectedOutput(int fd, StreamEncoding encoding = StreamEncoding::Bytes)
       : fd_(fd), encoding_(encoding) {}
   ~RedirectedOutput() override;

@@ -211,6 +211,29 @@ TEST(RedirectedOutput, InAUtf8LocaleTheUpperHalfIsWrittenAsGlyphs) {
   }
 }
 
+// The locale's encoding, asked only when a byte from 128 up comes, gives
+// what the locale's answer gives, in either direction.
+TEST(RedirectedStreams, TheLocalesEncodingIsTheLocalesAnswer) {
+  const StreamEncoding answer = localeStreamEncoding();
+  EXPECT_EQ(keysOf("H\xC3\xB6x", StreamEncoding::Locale), keysOf("H\xC3\xB6x", answer));
+  TempDir dir;
+  for (const std::string& text : {std::string("plain text\r\n"), std::string("caf\x82 \xB0\r\n")}) {
+    std::string written[2];
+    for (const StreamEncoding encoding : {StreamEncoding::Locale, answer}) {
+      const auto file = dir / "out.txt";
+      const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ASSERT_GE(fd, 0);
+      {
+        RedirectedOutput out(fd, encoding);
+        out.write(text);
+      }
+      ::close(fd);
+      written[encoding == StreamEncoding::Locale ? 0 : 1] = TempDir::read(file);
+    }
+    EXPECT_EQ(written[0], written[1]) << text;
+  }
+}
+
 TEST(RedirectedOutput, AFailingOutputIsIgnored) {
   RedirectedOutput out(-1);
   out.write("lost");
