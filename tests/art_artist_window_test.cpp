@@ -81,12 +81,12 @@ TEST(BusiestWindow, AutoWindowIsSaidAndUsed) {
   TempDir dir;
   std::string art(80 * 2 * 60, ' ');
   for (std::size_t at = 0; at < art.size(); at += 2) art[at + 1] = 0x07;
-  // Rows 40-49 drawn: every window from row 25 to row 35 holds them all.
+  // Rows 41-50 drawn (counted from 1): every window from row 26 to row 36 holds them all.
   for (std::size_t at = 80 * 2 * 40; at < 80 * 2 * 50; at += 2) art[at] = 'x';
   dir.write("tall.bin", art);
   const auto run = testing::runArt({"import", "tall.bin", "--width", "80", "--window", "auto"}, dir.path());
   EXPECT_EQ(run.exitStatus, 0) << run.errors;
-  EXPECT_NE(run.errors.find("warning: --window auto took the window at --row 25 --col 0, the one with the most "
+  EXPECT_NE(run.errors.find("warning: --window auto took the window at --row 26 --col 1, the one with the most "
                             "drawn cells"),
             std::string::npos)
       << run.errors;
@@ -96,7 +96,7 @@ TEST(BusiestWindow, AutoWindowIsSaidAndUsed) {
   EXPECT_EQ(image[7 + 2 * 80 * 15], 'x');
   EXPECT_EQ(image[7 + 2 * 80 * 24], 'x');
   const auto info = testing::runArt({"info", "tall.bin", "--width", "80", "--window", "auto"}, dir.path());
-  EXPECT_NE(info.output.find("--window auto took the window at --row 25 --col 0"), std::string::npos) << info.output;
+  EXPECT_NE(info.output.find("--window auto took the window at --row 26 --col 1"), std::string::npos) << info.output;
 }
 
 TEST(IceFlatten, ComplementsWhereTheyFitElseTheNearestDarkBackground) {

@@ -257,7 +257,7 @@ TEST(ArtCommand, ExportedSauceShowsInInfo) {
                                 "--author", "me", "--group", std::string(25, 'g')},
                                dir.path());
   EXPECT_EQ(exported.exitStatus, 0);
-  EXPECT_EQ(exported.errors, "quarnel-art: pic.bsv: warning: the group is cut to its 20 bytes\n");
+  EXPECT_EQ(exported.errors, "quarnel-art: pic.bsv: warning: the group is cut to its first 20 bytes\n");
   const auto info = runArt({"info", "pic.ans"}, dir.path());
   EXPECT_EQ(info.exitStatus, 0) << info.errors;
   for (const char* line : {"  format: ans\n", "  iCE colours: yes (bit 7 is a bright background)\n",

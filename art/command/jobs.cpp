@@ -4,6 +4,7 @@
 #include "art/command/info_report.h"
 #include "art/formats/export_file.h"
 #include "art/formats/format_table.h"
+#include "art/picture/empty_picture.h"
 #include "art/picture/png_picture.h"
 #include "board/board_file.h"
 #include "screen/cp437.h"
@@ -17,18 +18,20 @@ FileProduct importJob(const InputFile& input, const SourceOptions& source) {
   return {formatExtension(ArtFormat::bsv), screenImageFile(art.cells), std::move(art.warnings)};
 }
 
-FileProduct exportJob(const InputFile& input, ArtFormat format, const ExportOptions& options) {
-  // A screen image of any header is taken as the program's loader takes it;
-  // what a board would make of its cells does not matter here.
-  // A board file is exported as the picture it reads back as.
-  const bool board = detectFormat(input.bytes, input.path) == ArtFormat::board;
-  const ArtImage image = readArt(input.bytes, board ? ArtFormat::board : ArtFormat::bsv, {});
-  std::vector<std::string> boardOnly;
-  const WindowCells cells = cutWindow(image, {}, boardOnly);
+FileProduct exportJob(const InputFile& input, const SourceOptions& source, ArtFormat format,
+                      const ExportOptions& options) {
+  // The whole art, at its own size: a screen image is its 80 x 25 screen,
+  // a board file the picture it reads back as.
+  const ArtFormat from = source.format ? *source.format : detectFormat(input.bytes, input.path);
+  const ArtFile image = readArt(input.bytes, from, source.read);
+  refuseEmptyPicture(image);
+  ExportOptions exporting = options;
+  // Art in iCE colours stays so: its bright backgrounds do not become blink.
+  exporting.iceColours = options.iceColours || image.iceColours;
   FileProduct product;
   product.extension = formatExtension(format);
   product.warnings = image.warnings;
-  product.bytes = exportFile(cells, format, options, product.warnings);
+  product.bytes = exportFile(image, format, exporting, product.warnings);
   return product;
 }
 

@@ -21,8 +21,10 @@ inline constexpr std::string_view kBoardExtension = ".brd";
 // The 80 x 25 window as a screen image file.
 FileProduct importJob(const InputFile& input, const SourceOptions& source);
 
-// A screen image as ANSI, BIN or XBin.
-FileProduct exportJob(const InputFile& input, ArtFormat format, const ExportOptions& options);
+// The whole art of any readable format, at its own size, as ANSI, BIN or
+// XBin; iCE colours when the art has them or `options` ask for them.
+FileProduct exportJob(const InputFile& input, const SourceOptions& source, ArtFormat format,
+                      const ExportOptions& options);
 
 // The window as a PNG picture.
 FileProduct renderJob(const InputFile& input, const SourceOptions& source, bool nineDotCells);

@@ -1,29 +1,79 @@
 // The exporter: each format's content, then the SAUCE record after it.
 #include "art/formats/export_file.h"
 
-#include "art/formats/write_ansi.h"
+#include <algorithm>
+#include <cstddef>
+
 #include "art/formats/format_table.h"
+#include "art/formats/write_ansi.h"
 #include "art/formats/write_xbin.h"
 
 namespace quarnel {
+namespace {
 
-std::string exportFile(const WindowCells& cells, ArtFormat format, const ExportOptions& options,
-                       std::vector<std::string>& warnings) {
+// A BIN's SAUCE gives its width in pairs of columns, in one byte.
+constexpr int kWidestBin = 255 * 2;
+
+// BIN holds only even widths: an odd one gets a blank column at the right.
+ArtImage evenWidth(const ArtImage& image, std::vector<std::string>& warnings) {
+  if (image.width > kWidestBin)
+    throw ArtError("the art is " + std::to_string(image.width) + " columns wide; a BIN's SAUCE gives " +
+                   std::to_string(kWidestBin) + " at most (--to xb or ans holds it)");
+  if (image.width % 2 == 0) return image;
+  ArtImage even;
+  even.width = image.width + 1;
+  even.height = image.height;
+  even.iceColours = image.iceColours;
+  for (int row = 0; row < image.height; ++row) {
+    const auto start = image.cells.begin() + static_cast<std::ptrdiff_t>(row) * image.width;
+    even.cells.insert(even.cells.end(), start, start + image.width);
+    even.cells.emplace_back();
+  }
+  warnings.push_back("a BIN holds only even widths: the " + std::to_string(image.width) +
+                     " columns get a blank column at the right");
+  return even;
+}
+
+std::string binContent(const ArtImage& image) {
   std::string content;
+  content.reserve(image.cells.size() * 2);
+  for (const ArtCell& cell : image.cells) {
+    content += static_cast<char>(cell.glyph);
+    content += static_cast<char>(cell.attribute);
+  }
+  return content;
+}
+
+}  // namespace
+
+std::string exportFile(const ArtImage& image, ArtFormat format, const ExportOptions& options,
+                       std::vector<std::string>& warnings) {
+  if (!options.iceColours) {
+    const auto blinking = std::count_if(image.cells.begin(), image.cells.end(),
+                                        [](const ArtCell& cell) { return (cell.attribute & 0x80) != 0; });
+    if (blinking > 0)
+      warnings.push_back(std::to_string(blinking) + (blinking == 1 ? " cell has" : " cells have") +
+                         " bit 7 set, written as blinking (--ice writes bright backgrounds instead)");
+  }
+  std::string content;
+  int width = image.width;
   switch (format) {
     case ArtFormat::ansi:
-      content = ansiArt(cells, warnings);
+      content = ansiArt(image, warnings);
       break;
-    case ArtFormat::bin:
-      content.assign(cells.begin(), cells.end());
+    case ArtFormat::bin: {
+      const ArtImage even = evenWidth(image, warnings);
+      width = even.width;
+      content = binContent(even);
       break;
+    }
     case ArtFormat::xbin:
-      content = xbinFile(cells, options.iceColours);
+      content = xbinFile(image, options.iceColours);
       break;
     default:
       throw ArtError("cannot write " + std::string(formatName(format)) + " files");
   }
-  return content + sauceTrailer(exportSauce(options, format, content.size(), warnings));
+  return content + sauceTrailer(exportSauce(options, format, content.size(), width, image.height, warnings));
 }
 
 }  // namespace quarnel
