@@ -172,9 +172,13 @@ const std::array<Subcommand, 7> kSubcommands = {{
     {"board", "art files straight to board files, as quarnel writes them", "the art files", Reads::window, true,
      Output::beside, [] { return std::string(kBoardExtension); },
      [](CLI::App& command, CallOptions& options) {
-       command.add_option("--name", options.board.name, "the board's name (33 bytes at most)")->required();
+       command.add_option_function<std::string>(
+           "--name", [&options](const std::string& name) { options.board.name = name; },
+           "the board's name, 33 bytes at most (default: a board's own, the SAUCE title, or the file's name "
+           "without its extension)");
        command.add_flag("--no-compress", options.board.noCompression,
-                        "write every tile as a run of its own (-nocompress works too)");
+                        "write every tile as a run of its own (-nocompress works too; default: as a board file "
+                        "given is written, else compressed)");
      },
      [](CallOptions& options) -> FileJob {
        return [source = options.source(), board = options.board](const InputFile& input) {

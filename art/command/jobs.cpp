@@ -1,13 +1,13 @@
 // The subcommands' conversions, from an input file's bytes to an output's.
 #include "art/command/jobs.h"
 
+#include "art/command/board_name.h"
 #include "art/command/info_report.h"
 #include "art/formats/export_file.h"
 #include "art/formats/format_table.h"
 #include "art/picture/empty_picture.h"
 #include "art/picture/png_picture.h"
 #include "board/board_file.h"
-#include "screen/cp437.h"
 
 namespace quarnel {
 
@@ -43,13 +43,10 @@ FileProduct renderJob(const InputFile& input, const SourceOptions& source, bool 
 
 FileProduct boardJob(const InputFile& input, const SourceOptions& source, const BoardSettings& board) {
   WindowedArt art = readWindow(input, source);
-  ByteString name = cp437::utf8NameToBytes(board.name);
-  if (name.size() > static_cast<std::size_t>(kBoardNameMaxLength)) {
-    art.warnings.push_back("the board name is cut to its first " + std::to_string(kBoardNameMaxLength) + " bytes");
-    name.resize(kBoardNameMaxLength);
-  }
-  return {std::string(kBoardExtension), boardFileImage(art.cells, name, board.noCompression),
-          std::move(art.warnings)};
+  const ByteString name = boardNameFor(board.name, input.path, art.image, art.warnings);
+  // A board file made again keeps its own way of coding the tiles.
+  const bool noCompression = board.noCompression || (art.image.board && !art.image.board->compressed);
+  return {std::string(kBoardExtension), boardFileImage(art.cells, name, noCompression), std::move(art.warnings)};
 }
 
 FileProduct infoJob(const InputFile& input, const SourceOptions& source) {

@@ -2,6 +2,7 @@
 // the output's extension; the batch names the output and writes it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,8 +31,8 @@ FileProduct exportJob(const InputFile& input, const SourceOptions& source, ArtFo
 FileProduct renderJob(const InputFile& input, const SourceOptions& source, bool nineDotCells);
 
 struct BoardSettings {
-  std::string name;  // UTF-8 from the command line
-  bool noCompression = false;
+  std::optional<std::string> name;  // UTF-8 from the command line; else the art's own or its file's
+  bool noCompression = false;       // else a board file's own setting, else compressed
 };
 // The window as a board file, as quarnel writes it.
 FileProduct boardJob(const InputFile& input, const SourceOptions& source, const BoardSettings& board);

@@ -1,6 +1,8 @@
 // UTF-8 text to code page 437 glyphs, character by character.
 #include "art/formats/text_encoding.h"
 
+#include <utility>
+
 #include "art/formats/write_ansi.h"
 #include "screen/cp437.h"
 
@@ -112,6 +114,10 @@ std::string commandLineField(std::string_view utf8, std::size_t size, std::strin
                        (missing.size() == 1 ? " character" : " characters") + " with no code page 437 glyph (" +
                        shown + "), written as \"?\"");
   }
+  return cutField(std::move(bytes), size, what, warnings);
+}
+
+std::string cutField(std::string bytes, std::size_t size, std::string_view what, std::vector<std::string>& warnings) {
   if (bytes.size() > size) {
     warnings.push_back(std::string(what) + " is cut to its first " + std::to_string(size) + " bytes");
     bytes.resize(size);

@@ -54,4 +54,7 @@ GlyphText glyphText(std::span<const std::uint8_t> content, const std::optional<S
 std::string commandLineField(std::string_view utf8, std::size_t size, std::string_view what,
                              std::vector<std::string>& warnings);
 
+// Code page 437 `bytes` cut to `size`, with a line in `warnings` when cut.
+std::string cutField(std::string bytes, std::size_t size, std::string_view what, std::vector<std::string>& warnings);
+
 }  // namespace quarnel
