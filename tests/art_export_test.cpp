@@ -65,7 +65,9 @@ void expectSamePicture(const ArtFile& source, const ArtFile& exported, ArtFormat
   const bool padded = to == ArtFormat::bin && source.width % 2 != 0;
   EXPECT_EQ(exported.width, source.width + (padded ? 1 : 0)) << where;
   EXPECT_EQ(exported.height, source.height) << where;
-  if (to != ArtFormat::bin) EXPECT_EQ(exported.iceColours, source.iceColours) << where;
+  if (to != ArtFormat::bin) {
+    EXPECT_EQ(exported.iceColours, source.iceColours) << where;
+  }
   int differing = 0;
   for (int row = 0; row < source.height; ++row) {
     for (int column = 0; column < source.width; ++column) {

@@ -220,8 +220,11 @@ TEST(ExportFile, PicturesOfAnySizeReadBackAtTheirSizeWithTheSauceSayingIt) {
       const SauceSplit split = splitSauce(bytesOf(file));
       ASSERT_TRUE(split.sauce) << where;
       EXPECT_EQ(split.sauce->tInfo[0], c.width) << where;
-      if (format == ArtFormat::bin) EXPECT_EQ(split.sauce->fileType * 2, c.width) << where;
-      if (format != ArtFormat::bin) EXPECT_EQ(split.sauce->tInfo[1], c.height) << where;
+      if (format == ArtFormat::bin) {
+        EXPECT_EQ(split.sauce->fileType * 2, c.width) << where;
+      } else {
+        EXPECT_EQ(split.sauce->tInfo[1], c.height) << where;
+      }
       const ArtFile back = readArt(bytesOf(file), format, {});
       EXPECT_EQ(back.width, c.width) << where;
       EXPECT_EQ(back.height, c.height) << where;
