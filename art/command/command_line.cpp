@@ -149,7 +149,8 @@ const std::array<Subcommand, 7> kSubcommands = {{
        command.add_option("--author", options.exporting.author, "the SAUCE author (20 bytes at most)");
        command.add_option("--group", options.exporting.group, "the SAUCE group (20 bytes at most)");
        command.add_flag("--ice", options.exporting.iceColours,
-                        "mark the file as iCE colours: bit 7 is a bright background, not blink");
+                        "mark the file as iCE colours: bit 7 is a bright background, not blink (art in iCE colours "
+                        "stays so without it)");
      },
      [](CallOptions& options) -> FileJob {
        ExportOptions exporting = options.exporting;
