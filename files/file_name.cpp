@@ -28,6 +28,9 @@ constexpr std::string_view kRefusedBytes = "\"+,:;<=>[]|";
 
 bool isSeparator(char byte) { return byte == '/' || byte == '\\'; }
 bool isWildcard(char byte) { return byte == '*' || byte == '?'; }
+bool isRefusedByte(char byte) {
+  return static_cast<unsigned char>(byte) < 32 || kRefusedBytes.find(byte) != std::string_view::npos;
+}
 
 bool isDeviceName(const ByteString& name) {
   if (name.size() < 5 || name[4] != ':') return false;
@@ -59,8 +62,7 @@ void checkPart(const ByteString& part, bool isLast, NameUse use) {
   if (!part.empty() && part.front() == '.') raise(err::BadFileName);
   if (std::count(part.begin(), part.end(), '.') > 1) raise(err::BadFileName);
   for (char byte : part) {
-    const auto code = static_cast<unsigned char>(byte);
-    if (code < 32 || kRefusedBytes.find(byte) != std::string_view::npos) raise(err::BadFileName);
+    if (isRefusedByte(byte)) raise(err::BadFileName);
     if (isLast && use != NameUse::Listing && isWildcard(byte)) raise(err::BadFileName);
   }
   if (cp437::bytesToUtf8Name(part).size() > NAME_MAX) raise(err::BadFileName);
@@ -174,6 +176,8 @@ CheckedName checkName(const ByteString& name, NameUse use) {
 }
 
 std::string checkFileName(const ByteString& name, NameUse use) { return checkName(name, use).path; }
+
+bool isNameByte(char byte) { return !isRefusedByte(byte) && !isWildcard(byte) && !isSeparator(byte); }
 
 std::string parentDirectory(const std::string& path) {
   const auto slash = path.rfind('/');

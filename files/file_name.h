@@ -43,6 +43,12 @@ CheckedName checkName(const ByteString& name, NameUse use);
 // The path to hand to the file system: checkName(name, use).path.
 std::string checkFileName(const ByteString& name, NameUse use);
 
+// Whether a file's own name (the last part of a name that is loaded or
+// written) may hold `byte`: not a control code, none of "+,:;<=>[]|, not a
+// wildcard, not a separator. The dot has rules of its own (one at most,
+// not first).
+bool isNameByte(char byte);
+
 // The directory that holds `path`: all before its last "/", "/" for a file
 // in the root, "." for a name without any "/".
 std::string parentDirectory(const std::string& path);

@@ -159,7 +159,7 @@ std::string bytesToUtf8Name(std::string_view bytes) {
   return out;
 }
 
-std::string utf8NameToBytes(std::string_view name) {
+std::string utf8NameToBytes(std::string_view name, std::u32string* missing) {
   std::string out;
   out.reserve(name.size());
   while (!name.empty()) {
@@ -168,6 +168,7 @@ std::string utf8NameToBytes(std::string_view name) {
       // One cell for one character, whatever its length.
       const auto code = fromUnicode(decoded->ch);
       out.push_back(code ? static_cast<char>(*code) : '?');
+      if (!code && missing != nullptr) missing->push_back(decoded->ch);
       name.remove_prefix(decoded->length);
       continue;
     }

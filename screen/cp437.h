@@ -48,7 +48,8 @@ std::string bytesToUtf8Name(std::string_view bytes);
 
 // A file system name back to program bytes: each valid UTF-8 character of
 // two bytes or more becomes its code page 437 code, or one "?" when the code
-// page lacks it; any other byte stands for itself.
-std::string utf8NameToBytes(std::string_view name);
+// page lacks it (appended to `missing` when given); any other byte stands
+// for itself.
+std::string utf8NameToBytes(std::string_view name, std::u32string* missing = nullptr);
 
 }  // namespace quarnel::cp437

@@ -82,12 +82,12 @@ TEST(BusiestWindow, AutoWindowIsSaidAndUsed) {
   TempDir dir;
   std::string art(80 * 2 * 60, ' ');
   for (std::size_t at = 0; at < art.size(); at += 2) art[at + 1] = 0x07;
-  // Rows 40-49 drawn: every window from row 25 to row 35 holds them all.
+  // Rows 41-50 drawn (counted from 1): every window from row 26 to row 36 holds them all.
   for (std::size_t at = 80 * 2 * 40; at < 80 * 2 * 50; at += 2) art[at] = 'x';
   dir.write("tall.bin", art);
   const auto run = testing::runArt({"import", "tall.bin", "--width", "80", "--window", "auto"}, dir.path());
   EXPECT_EQ(run.exitStatus, 0) << run.errors;
-  EXPECT_NE(run.errors.find("quarnel-art: tall.bin: note: --window auto took the window at --row 25 --col 0, the "
+  EXPECT_NE(run.errors.find("quarnel-art: tall.bin: note: --window auto took the window at --row 26 --col 1, the "
                             "one with the most drawn cells\n"),
             std::string::npos)
       << run.errors;
@@ -95,7 +95,7 @@ TEST(BusiestWindow, AutoWindowIsSaidAndUsed) {
   dir.write("screen.bin", art.substr(0, 4000));
   const auto strict = testing::runArt({"--strict", "import", "screen.bin", "--window", "auto"}, dir.path());
   EXPECT_EQ(strict.exitStatus, 0) << strict.errors;
-  EXPECT_EQ(strict.errors, "quarnel-art: screen.bin: note: --window auto took the window at --row 0 --col 0, the "
+  EXPECT_EQ(strict.errors, "quarnel-art: screen.bin: note: --window auto took the window at --row 1 --col 1, the "
                            "one with the most drawn cells\n");
   EXPECT_TRUE(fs::exists(dir / "screen.bsv"));
   const std::string image = TempDir::read(dir / "tall.bsv");
@@ -104,13 +104,13 @@ TEST(BusiestWindow, AutoWindowIsSaidAndUsed) {
   EXPECT_EQ(image[7 + 2 * 80 * 15], 'x');
   EXPECT_EQ(image[7 + 2 * 80 * 24], 'x');
   const auto info = testing::runArt({"info", "tall.bin", "--width", "80", "--window", "auto"}, dir.path());
-  EXPECT_NE(info.output.find("  window: --row 25 --col 0 (--window auto: the one with the most drawn cells)\n"),
+  EXPECT_NE(info.output.find("  window: --row 26 --col 1 (--window auto: the one with the most drawn cells)\n"),
             std::string::npos)
       << info.output;
   EXPECT_EQ(info.errors, "");
   // Without the option info names the window it would take.
   const auto plain = testing::runArt({"info", "tall.bin", "--width", "80"}, dir.path());
-  EXPECT_NE(plain.output.find("  window: --row 0 --col 0 (--window auto takes --row 25 --col 0, the one with the "
+  EXPECT_NE(plain.output.find("  window: --row 1 --col 1 (--window auto takes --row 26 --col 1, the one with the "
                               "most drawn cells)\n"),
             std::string::npos)
       << plain.output;

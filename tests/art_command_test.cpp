@@ -73,7 +73,7 @@ TEST(ArtCommand, UsageErrorsExitWithTwoAndWriteNothing) {
       {"import", "a.bin", "b.bin", "-o", "one.bsv"},
       {"export", "a.bin"},
       {"export", "a.bin", "--to", "png"},
-      {"board", "a.bin"},
+      {"board", "a.bin", "--name"},
   };
   for (const auto& arguments : cases) {
     const auto result = runArt(arguments, dir.path());
@@ -159,15 +159,21 @@ TEST(ArtCommand, AnOutputNeverReplacesAnInput) {
        "quarnel-art: pic.bin: the output link.bsv would replace an input"},
       {"another spelling", {"import", "pic.bin", "-o", "./sub/../pic.bin"},
        "quarnel-art: pic.bin: the output ./sub/../pic.bin would replace an input"},
-      {"two inputs, one output", {"import", "pic.bin", "sub/pic.bin", "-o", "."},
-       "quarnel-art: sub/pic.bin: the output ./pic.bsv"},
   };
   for (const Case& c : cases) {
     const auto result = runArt(c.arguments, dir.path());
     EXPECT_EQ(result.exitStatus, 1) << c.name;
-    EXPECT_EQ(result.errors.rfind(c.expected, 0), 0U) << c.name << ": " << result.errors;
+    // The failure is the last line; a warning on the name may come before it.
+    const std::size_t lastLine = result.errors.rfind('\n', result.errors.size() - 2);
+    EXPECT_EQ(result.errors.find(c.expected, lastLine == std::string::npos ? 0 : lastLine + 1),
+              lastLine == std::string::npos ? 0 : lastLine + 1)
+        << c.name << ": " << result.errors;
     EXPECT_EQ(TempDir::read(dir / "pic.bin"), screenBin(5)) << c.name;
   }
+  // Two inputs that would make one output name make two.
+  const auto both = runArt({"import", "pic.bin", "sub/pic.bin", "-o", "."}, dir.path());
+  EXPECT_EQ(both.exitStatus, 0) << both.errors;
+  EXPECT_EQ(TempDir::read(dir / "pic-bin.bsv"), bsvFile(screenCells(6)));
   EXPECT_EQ(TempDir::read(dir / "pic.bsv"), bsvFile(screenCells(5))) << "written once, from pic.bin";
 }
 
@@ -258,7 +264,7 @@ TEST(ArtCommand, ExportedSauceShowsInInfo) {
                                 "--author", "me", "--group", std::string(25, 'g')},
                                dir.path());
   EXPECT_EQ(exported.exitStatus, 0);
-  EXPECT_EQ(exported.errors, "quarnel-art: pic.bsv: warning: the group is cut to its 20 bytes\n");
+  EXPECT_EQ(exported.errors, "quarnel-art: pic.bsv: warning: the group is cut to its first 20 bytes\n");
   const auto info = runArt({"info", "pic.ans"}, dir.path());
   EXPECT_EQ(info.exitStatus, 0) << info.errors;
   for (const char* line : {"  format: ans\n", "  iCE colours: yes (bit 7 is a bright background)\n",

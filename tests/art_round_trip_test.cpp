@@ -40,7 +40,12 @@ TEST(ArtRoundTrip, ExportThenImportGivesBackTheSameImage) {
                                     "--title", "Round trip"},
                                    dir.path());
       ASSERT_EQ(exported.exitStatus, 0) << format << ": " << exported.errors;
-      EXPECT_EQ(exported.errors, "") << format;
+      int blinking = 0;
+      for (std::size_t at = 1; at < cells.size(); at += 2) blinking += cells[at] >> 7;
+      EXPECT_EQ(exported.errors, "quarnel-art: pic.bsv: warning: " + std::to_string(blinking) +
+                                     " cells have bit 7 set, written as blinking (--ice writes bright backgrounds "
+                                     "instead)\n")
+          << format;
       const auto imported = runArt({"import", std::string("pic.") + format, "-o", "back.bsv"}, dir.path());
       ASSERT_EQ(imported.exitStatus, 0) << format << ": " << imported.errors;
       EXPECT_EQ(TempDir::read(dir / "back.bsv"), bsvFile(cells)) << format << ", seed " << seed;

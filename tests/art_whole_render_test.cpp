@@ -127,7 +127,7 @@ TEST(RenderWhole, DrawsTheFramedArt) {
 
   for (const bool nine : {false, true}) {
     SCOPED_TRACE(nine ? "9 pixels" : "8 pixels");
-    std::vector<std::string> arguments = {"render", "wide.bin", "--width", "100", "--row", "5", "--col", "10",
+    std::vector<std::string> arguments = {"render", "wide.bin", "--width", "100", "--row", "6", "--col", "11",
                                           "--whole", "-o", "ours.png"};
     if (nine) arguments.push_back("--nine");
     const auto run = testing::runArt(arguments, dir.path());

@@ -8,6 +8,7 @@
 
 #include "art/formats/write_ansi.h"
 #include "art/formats/export_file.h"
+#include "art/formats/format_table.h"
 #include "art/formats/sauce.h"
 #include "art/formats/write_xbin.h"
 #include "support/art_runs.h"
@@ -16,6 +17,8 @@ namespace quarnel {
 namespace {
 
 using testing::randomCells;
+using testing::variedPicture;
+using testing::windowImage;
 
 std::span<const std::uint8_t> bytesOf(const std::string& text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -62,15 +65,15 @@ WindowCells decodeXBinRows(const std::string& data) {
 }
 
 TEST(XBinWriter, HeaderSaysEightyByTwentyFiveCompressed) {
-  const std::string file = xbinFile(blankCells(), false);
+  const std::string file = xbinFile(windowImage(blankCells()), false);
   EXPECT_EQ(file.substr(0, 11), std::string("XBIN\x1A\x50\x00\x19\x00\x10\x04", 11));
-  EXPECT_EQ(xbinFile(blankCells(), true)[10], '\x0C') << "iCE colours set the non-blink flag";
+  EXPECT_EQ(xbinFile(windowImage(blankCells()), true)[10], '\x0C') << "iCE colours set the non-blink flag";
 }
 
 TEST(XBinWriter, RandomWindowsDecodeToTheirCellsWithRunsInsideRows) {
   for (unsigned seed = 1; seed <= 40; ++seed) {
     const WindowCells cells = randomCells(seed);
-    const std::string file = xbinFile(cells, false);
+    const std::string file = xbinFile(windowImage(cells), false);
     EXPECT_EQ(decodeXBinRows(file.substr(11)), cells) << "seed " << seed;
   }
 }
@@ -98,7 +101,7 @@ TEST(XBinWriter, LongRunsSplitAtSixtyFourCells) {
 
 TEST(AnsiWriter, PlainScreenIsTwoThousandGlyphsWithoutLineEndsOrColours) {
   std::vector<std::string> warnings;
-  const std::string art = ansiArt(blankCells(), warnings);
+  const std::string art = ansiArt(windowImage(blankCells()), warnings);
   EXPECT_EQ(art, std::string(2000, ' '));
   EXPECT_TRUE(warnings.empty());
 }
@@ -127,7 +130,7 @@ TEST(AnsiWriter, ColoursAreSentOnlyWhereTheyChange) {
     }
     cells[1] = c.first;
     std::vector<std::string> warnings;
-    const std::string art = ansiArt(cells, warnings);
+    const std::string art = ansiArt(windowImage(cells), warnings);
     EXPECT_EQ(art.substr(0, c.expected.size()), c.expected) << c.name;
     EXPECT_EQ(art.find('\x1b', c.expected.size()), c.second == 0x07 ? std::string::npos : art.size() - 4)
         << c.name << ": only a reset at the end may follow";
@@ -136,16 +139,17 @@ TEST(AnsiWriter, ColoursAreSentOnlyWhereTheyChange) {
 
 TEST(AnsiWriter, GlyphsAnsiCannotCarryBecomeNamedStandIns) {
   WindowCells cells = blankCells();
-  const std::uint8_t unsafe[] = {10, 13, 26, 27, 10};
+  const std::uint8_t unsafe[] = {9, 10, 13, 26, 27, 10};
   for (std::size_t i = 0; i < std::size(unsafe); ++i) cells[i * 2] = unsafe[i];
   std::vector<std::string> warnings;
-  const std::string art = ansiArt(cells, warnings);
-  EXPECT_EQ(art.substr(0, 5), std::string("\x08\x0E\x10\x11\x08"));
-  for (const char glyph : {'\x0A', '\x0D', '\x1A'}) EXPECT_EQ(art.find(glyph), std::string::npos);
+  const std::string art = ansiArt(windowImage(cells), warnings);
+  EXPECT_EQ(art.substr(0, 6), std::string("o\x08\x0E\x10\x11\x08"));
+  for (const char glyph : {'\x09', '\x0A', '\x0D', '\x1A'}) EXPECT_EQ(art.find(glyph), std::string::npos);
   EXPECT_EQ(art.find('\x1b'), std::string::npos);
-  ASSERT_EQ(warnings.size(), 4U);
-  EXPECT_EQ(warnings[0], "glyph 10 (◙) cannot be carried by ANSI: written as glyph 8 (◘) in 2 cells");
-  EXPECT_EQ(warnings[3], "glyph 27 (←) cannot be carried by ANSI: written as glyph 17 (◄) in 1 cell");
+  ASSERT_EQ(warnings.size(), 5U);
+  EXPECT_EQ(warnings[0], "glyph 9 (○) cannot be carried by ANSI: written as glyph 111 (o) in 1 cell");
+  EXPECT_EQ(warnings[1], "glyph 10 (◙) cannot be carried by ANSI: written as glyph 8 (◘) in 2 cells");
+  EXPECT_EQ(warnings[4], "glyph 27 (←) cannot be carried by ANSI: written as glyph 17 (◄) in 1 cell");
 }
 
 TEST(ExportFile, EachFormatCarriesItsSauceRecord) {
@@ -155,7 +159,7 @@ TEST(ExportFile, EachFormatCarriesItsSauceRecord) {
     std::uint8_t fileType;
     std::uint16_t width;
   };
-  const std::vector<Case> cases = {{ArtFormat::bin, 5, 40, 0}, {ArtFormat::ansi, 1, 1, 80}, {ArtFormat::xbin, 6, 0, 80}};
+  const std::vector<Case> cases = {{ArtFormat::bin, 5, 40, 80}, {ArtFormat::ansi, 1, 1, 80}, {ArtFormat::xbin, 6, 0, 80}};
   ExportOptions options;
   options.title = "The Cave";
   options.author = "Zoë";
@@ -163,7 +167,7 @@ TEST(ExportFile, EachFormatCarriesItsSauceRecord) {
   options.date = "20261224";
   for (const Case& c : cases) {
     std::vector<std::string> warnings;
-    const std::string file = exportFile(randomCells(7, true), c.format, options, warnings);
+    const std::string file = exportFile(windowImage(randomCells(7, true)), c.format, options, warnings);
     const SauceSplit split = splitSauce(bytesOf(file));
     ASSERT_TRUE(split.sauce) << static_cast<int>(c.format);
     EXPECT_EQ(split.sauce->dataType, c.dataType);
@@ -174,10 +178,13 @@ TEST(ExportFile, EachFormatCarriesItsSauceRecord) {
     EXPECT_EQ(split.sauce->date, "20261224");
     EXPECT_EQ(split.sauce->fileSize, split.content.size());
     EXPECT_FALSE(split.sauce->iceColours());
-    EXPECT_TRUE(warnings.empty());
+    ASSERT_EQ(warnings.size(), 1U);
+    EXPECT_NE(warnings[0].find(" cells have bit 7 set, written as blinking (--ice writes bright backgrounds instead)"),
+              std::string::npos)
+        << warnings[0];
   }
   std::vector<std::string> warnings;
-  const std::string bin = exportFile(randomCells(7), ArtFormat::bin, options, warnings);
+  const std::string bin = exportFile(windowImage(randomCells(7)), ArtFormat::bin, options, warnings);
   EXPECT_EQ(splitSauce(bytesOf(bin)).content.size(), 4000U);
 }
 
@@ -187,13 +194,100 @@ TEST(ExportFile, LongFieldsAreCutWithAWarningAndIceColoursAreMarked) {
   options.group = std::string(21, 'G');
   options.iceColours = true;
   std::vector<std::string> warnings;
-  const std::string file = exportFile(blankCells(), ArtFormat::ansi, options, warnings);
+  const std::string file = exportFile(windowImage(blankCells()), ArtFormat::ansi, options, warnings);
   const SauceSplit split = splitSauce(bytesOf(file));
   ASSERT_TRUE(split.sauce);
   EXPECT_EQ(split.sauce->title, std::string(35, 'T'));
   EXPECT_EQ(split.sauce->group, std::string(20, 'G'));
   EXPECT_TRUE(split.sauce->iceColours());
-  EXPECT_EQ(warnings, (std::vector<std::string>{"the title is cut to its 35 bytes", "the group is cut to its 20 bytes"}));
+  EXPECT_EQ(warnings, (std::vector<std::string>{"the title is cut to its first 35 bytes", "the group is cut to its first 20 bytes"}));
+}
+
+TEST(ExportFile, PicturesOfAnySizeReadBackAtTheirSizeWithTheSauceSayingIt) {
+  struct Case {
+    int width;
+    int height;
+  };
+  for (const Case c : {Case{80, 25}, Case{1, 1}, Case{44, 3}, Case{81, 2}, Case{160, 30}, Case{120, 70}}) {
+    for (const ArtFormat format : {ArtFormat::ansi, ArtFormat::bin, ArtFormat::xbin}) {
+      const ArtImage picture = variedPicture(c.width, c.height);
+      std::vector<std::string> warnings;
+      const std::string file = exportFile(picture, format, {}, warnings);
+      const std::string where = std::to_string(c.width) + " x " + std::to_string(c.height) + " as " +
+                                std::string(formatName(format));
+      if (format == ArtFormat::bin && c.width % 2 != 0) continue;  // made even: the next test
+      EXPECT_TRUE(warnings.empty()) << where << ": " << ::testing::PrintToString(warnings);
+      const SauceSplit split = splitSauce(bytesOf(file));
+      ASSERT_TRUE(split.sauce) << where;
+      EXPECT_EQ(split.sauce->tInfo[0], c.width) << where;
+      if (format == ArtFormat::bin) {
+        EXPECT_EQ(split.sauce->fileType * 2, c.width) << where;
+      } else {
+        EXPECT_EQ(split.sauce->tInfo[1], c.height) << where;
+      }
+      const ArtFile back = readArt(bytesOf(file), format, {});
+      EXPECT_EQ(back.width, c.width) << where;
+      EXPECT_EQ(back.height, c.height) << where;
+      EXPECT_EQ(back.cells, picture.cells) << where;
+    }
+  }
+}
+
+TEST(ExportFile, AnOddWidthBinGetsABlankColumnAndTooWideOrTallPicturesAreRefused) {
+  std::vector<std::string> warnings;
+  const ArtImage odd = variedPicture(75, 2);
+  const ArtFile back = readArt(bytesOf(exportFile(odd, ArtFormat::bin, {}, warnings)), ArtFormat::bin, {});
+  EXPECT_EQ(warnings, std::vector<std::string>{"a BIN holds only even widths: the 75 columns get a blank column at the right"});
+  ASSERT_EQ(back.width, 76);
+  for (int row = 0; row < 2; ++row) {
+    for (int column = 0; column < 75; ++column) EXPECT_EQ(back.at(row, column), odd.at(row, column));
+    EXPECT_EQ(back.at(row, 75), ArtCell{});
+  }
+  EXPECT_THROW(exportFile(variedPicture(512, 1), ArtFormat::bin, {}, warnings), ArtError);
+  EXPECT_NO_THROW(exportFile(variedPicture(512, 1), ArtFormat::ansi, {}, warnings));
+  EXPECT_THROW(exportFile(variedPicture(1, 65536), ArtFormat::xbin, {}, warnings), ArtError);
+}
+
+TEST(ExportFile, BitSevenWithoutIceIsCountedAsBlinking) {
+  ArtImage picture = variedPicture(10, 2);
+  picture.cells[3].attribute = 0x9F;
+  picture.cells[17].attribute = 0xC0;
+  for (const ArtFormat format : {ArtFormat::ansi, ArtFormat::bin, ArtFormat::xbin}) {
+    std::vector<std::string> warnings;
+    exportFile(picture, format, {}, warnings);
+    EXPECT_EQ(warnings,
+              std::vector<std::string>{"2 cells have bit 7 set, written as blinking (--ice writes bright backgrounds instead)"});
+    ExportOptions ice;
+    ice.iceColours = true;
+    warnings.clear();
+    exportFile(picture, format, ice, warnings);
+    EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
+  }
+}
+
+TEST(ExportFile, CharactersWithoutAGlyphInTheTextFieldsAreNamed) {
+  struct Case {
+    const char* name;
+    ExportOptions options;
+    std::string warning;
+    std::string title;
+  };
+  ExportOptions euro;
+  euro.title = "5 \xE2\x82\xAC";  // "5 €"
+  ExportOptions faces;
+  faces.author = "\xF0\x9F\x98\x80 Zo\xC3\xAB \xE2\x84\xA2";  // "😀 Zoë ™"
+  ExportOptions fine;
+  fine.group = "Caf\xC3\xA9";
+  for (const Case& c : {
+           Case{"a euro sign", euro, "the title holds 1 character with no code page 437 glyph (€), written as \"?\"", "5 ?"},
+           Case{"two of them", faces, "the author holds 2 characters with no code page 437 glyph (😀 ™), written as \"?\"", ""},
+           Case{"every character has one", fine, "", ""},
+       }) {
+    std::vector<std::string> warnings;
+    const std::string file = exportFile(variedPicture(4, 1), ArtFormat::xbin, c.options, warnings);
+    EXPECT_EQ(warnings, c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning}) << c.name;
+    EXPECT_EQ(splitSauce(bytesOf(file)).sauce->title, c.title) << c.name;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "art/command/batch_report.h"
+#include "art/command/output_names.h"
 #include "art/formats/art_file.h"
 #include "core/message_catalogue.h"
 #include "core/run_error.h"
@@ -19,6 +20,7 @@ namespace {
 struct Conversion {
   FileProduct product;
   std::optional<std::string> failure;  // the reason, when there is no product
+  std::string path;                    // where the product goes
 };
 
 // The reason for the exception being handled, as the report gives it.
@@ -38,9 +40,9 @@ std::string failureReason() {
 
 Conversion convert(const std::string& file, const FileJob& job) {
   try {
-    return {job(readInputFile(file)), std::nullopt};
+    return {job(readInputFile(file)), std::nullopt, {}};
   } catch (const std::exception&) {
-    return {{}, failureReason()};
+    return {{}, failureReason(), {}};
   }
 }
 
@@ -59,7 +61,7 @@ bool writeOne(const std::string& file, const Conversion& conversion, const Batch
     return false;
   }
   try {
-    outputs.write(file, outputPathFor(file, options.output, product.extension), product.bytes);
+    outputs.write(file, conversion.path, product.bytes);
     return true;
   } catch (const std::exception&) {
     report.line(file, failureReason());
@@ -76,8 +78,12 @@ int runBatch(const std::vector<std::string>& files, const BatchOptions& options,
     report.line(file, reason);
     allDone = false;
   });
+  OutputNames names;
   for (const std::string& file : files) {
-    if (!writeOne(file, convert(file, job), options, outputs, report)) allDone = false;
+    Conversion conversion = convert(file, job);
+    if (!conversion.failure)
+      conversion.path = names.pathFor(file, options.output, conversion.product.extension, conversion.product.warnings);
+    if (!writeOne(file, conversion, options, outputs, report)) allDone = false;
     report.fileDone();
   }
   outputs.finish();

@@ -86,8 +86,8 @@ struct CallOptions {
   std::string output;
   // Reading art.
   std::string format;
-  int row = 0;
-  int column = 0;
+  int row = 1;  // counted from 1, as the editors and every message count them
+  int column = 1;
   int width = 0;
   bool tabStops = false;
   bool nulAsBlank = false;
@@ -109,7 +109,7 @@ struct CallOptions {
     if (!format.empty()) options.format = formatByName(format);
     if (width > 0) options.read.width = width;
     options.read.tabStops = tabStops;
-    options.window.place = {row, column};
+    options.window.place = {row - 1, column - 1};
     options.window.nulAsBlank = nulAsBlank;
     if (!encoding.empty()) options.read.encoding = encodingByName(encoding);
     options.read.keepPalette = palette == "keep";
@@ -135,12 +135,19 @@ enum class Output {
   report,     // standard output only
 };
 
+// What of the art a subcommand reads, and so which reading options it takes.
+enum class Reads {
+  nothing,   // the options of reading art make no sense
+  wholeArt,  // how to read the file: --format, --width and the like
+  window,    // those, and where the 80 x 25 window lies and what it makes of cells
+};
+
 // One subcommand.
 struct Subcommand {
   const char* name;
   const char* description;
   const char* files;  // what its files are, for the help
-  bool readsArt;      // takes the options of reading art
+  Reads reads;
   bool watches;       // takes --watch
   Output output;
   std::string (*outputExtensions)();  // for the help of -o
@@ -151,12 +158,13 @@ struct Subcommand {
 void noOwnOptions(CLI::App&, CallOptions&) {}
 
 const std::array<Subcommand, 7> kSubcommands = {{
-    {"import", "art files to 80 x 25 screen images (.bsv)", "the art files", true, true, Output::beside,
+    {"import", "art files to 80 x 25 screen images (.bsv)", "the art files", Reads::window, true, Output::beside,
      [] { return formatExtension(ArtFormat::bsv); }, noOwnOptions,
      [](CallOptions& options) -> FileJob {
        return [source = options.source()](const InputFile& input) { return importJob(input, source); };
      }},
-    {"export", "screen images to files the editors open", "the screen images (.bsv)", false, false, Output::beside,
+    {"export", "art files, whole, to ANSI, BIN or XBin for the editors", "the art files", Reads::wholeArt, false,
+     Output::beside,
      [] { return spokenList(writableExtensions()); },
      [](CLI::App& command, CallOptions& options) {
        command.add_option("--to", options.exportTo, "the format: ans (ANSI), bin (BIN) or xb (XBin)")
@@ -166,16 +174,17 @@ const std::array<Subcommand, 7> kSubcommands = {{
        command.add_option("--author", options.exporting.author, "the SAUCE author (20 bytes at most)");
        command.add_option("--group", options.exporting.group, "the SAUCE group (20 bytes at most)");
        command.add_flag("--ice", options.exporting.iceColours,
-                        "mark the file as iCE colours: bit 7 is a bright background, not blink");
+                        "mark the file as iCE colours: bit 7 is a bright background, not blink (art in iCE colours "
+                        "stays so without it)");
      },
      [](CallOptions& options) -> FileJob {
        ExportOptions exporting = options.exporting;
        exporting.date = todaysDate();
-       return [format = *formatByName(options.exportTo), exporting](const InputFile& input) {
-         return exportJob(input, format, exporting);
-       };
+       return [source = options.source(), format = *formatByName(options.exportTo), exporting](
+                  const InputFile& input) { return exportJob(input, source, format, exporting); };
      }},
-    {"render", "the 80 x 25 window of art files as PNG pictures", "the art files", true, false, Output::beside,
+    {"render", "the 80 x 25 window of art files as PNG pictures", "the art files", Reads::window, false,
+     Output::beside,
      [] { return std::string(kPictureExtension); },
      [](CLI::App& command, CallOptions& options) { addRendering(command, options.rendering); },
      [](CallOptions& options) -> FileJob {
@@ -183,31 +192,37 @@ const std::array<Subcommand, 7> kSubcommands = {{
          return renderJob(input, source, settings);
        };
      }},
-    {"board", "art files straight to board files, as quarnel writes them", "the art files", true, true,
+    {"board", "art files straight to board files, as quarnel writes them", "the art files", Reads::window, true,
      Output::beside, [] { return std::string(kBoardExtension); },
      [](CLI::App& command, CallOptions& options) {
-       command.add_option("--name", options.board.name, "the board's name (33 bytes at most)")->required();
+       command.add_option_function<std::string>(
+           "--name", [&options](const std::string& name) { options.board.name = name; },
+           "the board's name, 33 bytes at most (default: a board's own, the SAUCE title, or the file's name "
+           "without its extension)");
        command.add_flag("--no-compress", options.board.noCompression,
-                        "write every tile as a run of its own (-nocompress works too)");
+                        "write every tile as a run of its own (-nocompress works too; default: as a board file "
+                        "given is written, else compressed)");
      },
      [](CallOptions& options) -> FileJob {
        return [source = options.source(), board = options.board](const InputFile& input) {
          return boardJob(input, source, board);
        };
      }},
-    {"info", "what art files hold, and what an import would lose", "the art files", true, false, Output::report,
+    {"info", "what art files hold, and what an import would lose", "the art files", Reads::window, false,
+     Output::report,
      nullptr, noOwnOptions,
      [](CallOptions& options) -> FileJob {
        return [source = options.source()](const InputFile& input) { return infoJob(input, source); };
      }},
-    {"check", "what the board made from art files would lose, before it is made", "the art files", true, true,
+    {"check", "what the board made from art files would lose, before it is made", "the art files", Reads::window,
+     true,
      Output::onRequest, [] { return std::string(kPictureExtension); }, noOwnOptions,
      [](CallOptions& options) -> FileJob {
        return [source = options.source(), picture = !options.output.empty(), lost = &options.lost](
                   const InputFile& input) { return checkJob(input, source, picture, *lost); };
      }},
-    {"show", "art files and boards printed on the terminal in their colours", "the art files or boards", true,
-     false, Output::report, nullptr,
+    {"show", "art files and boards printed on the terminal in their colours", "the art files or boards",
+     Reads::window, false, Output::report, nullptr,
      [](CLI::App& command, CallOptions& options) {
        command.add_flag("--whole", options.show.whole, "the whole art, not the 80 x 25 window");
      },
@@ -219,24 +234,41 @@ const std::array<Subcommand, 7> kSubcommands = {{
      }},
 }};
 
-// The options of every subcommand that reads art.
-void addReading(CLI::App& command, CallOptions& options) {
-  command.add_option("--row", options.row, "the art's row at the window's top (default 0)")
-      ->check(CLI::Range(0, kLargestPlace));
-  command.add_option("--col", options.column, "the art's column at the window's left (default 0)")
-      ->check(CLI::Range(0, kLargestPlace));
+// Rows and columns count from 1, as the editors show them: 0 is a mistake
+// worth naming, not a number out of range.
+CLI::Validator countedFromOne(const std::string& option, const std::string& unit) {
+  return {[option, unit](std::string& text) -> std::string {
+            long value = 0;
+            if (!CLI::detail::lexical_cast(text, value)) return {};  // the conversion names what a number is
+            if (value < 1) return unit + "s count from 1: " + option + " 1 is the art's first " + unit;
+            if (value > kLargestPlace) return "no art has a " + unit + " " + text;
+            return {};
+          },
+          ""};
+}
+
+// The options of every subcommand that reads art: how to read the file.
+void addDecoding(CLI::App& command, CallOptions& options) {
   command.add_option("--format", options.format, "read as this format, whatever the file says")
       ->check(CLI::IsMember(readableFormatNames()));
   command.add_option("--width", options.width, "the art's width in columns, whatever the file says")
       ->check(CLI::Range(1, kMaxArtWidth));
   command.add_flag("--tab-stops", options.tabStops, "ANSI: TAB moves to the next multiple of 8 (default: a glyph)");
-  command.add_flag("--nul-as-blank", options.nulAsBlank, "glyph 0 becomes a blank (on a board it is a text element)");
   command.add_option("--encoding", options.encoding, "ANSI, PCBoard: the text's encoding (default: UTF-8 when it is)")
       ->check(CLI::IsMember({"cp437", "utf-8"}));
   command.add_option("--palette", options.palette,
                      "a file's own palette: nearest (its colours to the nearest PC colours, the default) or keep "
                      "(its colour numbers)")
       ->check(CLI::IsMember({"nearest", "keep"}));
+}
+
+// The options of the subcommands that cut the 80 x 25 window out of the art.
+void addWindow(CLI::App& command, CallOptions& options) {
+  command.add_option("--row", options.row, "the art's row at the window's top, counted from 1 (default 1)")
+      ->check(countedFromOne("--row", "row"));
+  command.add_option("--col", options.column, "the art's column at the window's left, counted from 1 (default 1)")
+      ->check(countedFromOne("--col", "column"));
+  command.add_flag("--nul-as-blank", options.nulAsBlank, "glyph 0 becomes a blank (on a board it is a text element)");
   command.add_option("--ice", options.ice,
                      "flatten: bright backgrounds to complements or the nearest dark ones, so nothing blinks")
       ->check(CLI::IsMember({"flatten"}));
@@ -258,7 +290,8 @@ CLI::App* addSubcommand(CLI::App& app, const Subcommand& subcommand, CallOptions
     command->add_option("-o,--output", options.output,
                         "a PNG picture of the window with every cell the board loses marked: a file or a folder");
   }
-  if (subcommand.readsArt) addReading(*command, options);
+  if (subcommand.reads != Reads::nothing) addDecoding(*command, options);
+  if (subcommand.reads == Reads::window) addWindow(*command, options);
   if (subcommand.watches)
     command->add_flag("--watch", options.watch,
                       "after the first run, run again each time an input is saved, until Ctrl-C");

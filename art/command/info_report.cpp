@@ -46,8 +46,9 @@ void addSauce(std::string& out, const Sauce& sauce) {
   for (const std::string& comment : sauce.comments) out += "    " + quoted(comment) + "\n";
 }
 
+// The options that place the window there; rows and columns count from 1.
 std::string placeOptions(WindowPlace place) {
-  return "--row " + std::to_string(place.row) + " --col " + std::to_string(place.column);
+  return "--row " + std::to_string(place.row + 1) + " --col " + std::to_string(place.column + 1);
 }
 
 std::string windowField(const InfoWindow& window) {

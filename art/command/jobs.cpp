@@ -1,6 +1,7 @@
 // The subcommands' conversions, from an input file's bytes to an output's.
 #include "art/command/jobs.h"
 
+#include "art/command/board_name.h"
 #include "art/command/info_report.h"
 #include "art/command/render_art.h"
 #include "art/formats/export_file.h"
@@ -8,8 +9,8 @@
 #include "art/formats/sauce_lettering.h"
 #include "art/formats/write_bsv.h"
 #include "art/picture/busiest_window.h"
+#include "art/picture/empty_picture.h"
 #include "board/board_file.h"
-#include "screen/cp437.h"
 
 namespace quarnel {
 namespace {
@@ -28,18 +29,20 @@ FileProduct importJob(const InputFile& input, const SourceOptions& source) {
           std::move(art.notes)};
 }
 
-FileProduct exportJob(const InputFile& input, ArtFormat format, const ExportOptions& options) {
-  // A screen image of any header is taken as the program's loader takes it;
-  // what a board would make of its cells does not matter here.
-  // A board file is exported as the picture it reads back as.
-  const bool board = detectFormat(input.bytes, input.path) == ArtFormat::board;
-  const ArtImage image = readArt(input.bytes, board ? ArtFormat::board : ArtFormat::bsv, {});
-  std::vector<std::string> boardOnly;
-  const WindowCells cells = cutWindow(image, {}, boardOnly);
+FileProduct exportJob(const InputFile& input, const SourceOptions& source, ArtFormat format,
+                      const ExportOptions& options) {
+  // The whole art, at its own size: a screen image is its 80 x 25 screen,
+  // a board file the picture it reads back as.
+  const ArtFormat from = source.format ? *source.format : detectFormat(input.bytes, input.path);
+  const ArtFile image = readArt(input.bytes, from, source.read);
+  refuseEmptyPicture(image);
+  ExportOptions exporting = options;
+  // Art in iCE colours stays so: its bright backgrounds do not become blink.
+  exporting.iceColours = options.iceColours || image.iceColours;
   FileProduct product;
   product.extension = formatExtension(format);
   product.warnings = image.warnings;
-  product.bytes = exportFile(cells, format, options, product.warnings);
+  product.bytes = exportFile(image, format, exporting, product.warnings);
   return product;
 }
 
@@ -52,13 +55,11 @@ FileProduct renderJob(const InputFile& input, const SourceOptions& source, const
 FileProduct boardJob(const InputFile& input, const SourceOptions& source, const BoardSettings& board) {
   WindowedArt art = readWindow(input, source);
   addLetteringLosses(art);
-  ByteString name = cp437::utf8NameToBytes(board.name);
-  if (name.size() > static_cast<std::size_t>(kBoardNameMaxLength)) {
-    art.warnings.push_back("the board name is cut to its first " + std::to_string(kBoardNameMaxLength) + " bytes");
-    name.resize(kBoardNameMaxLength);
-  }
-  return {std::string(kBoardExtension), boardFileImage(art.cells, name, board.noCompression),
-          std::move(art.warnings), std::move(art.notes)};
+  const ByteString name = boardNameFor(board.name, input.path, art.image, art.warnings);
+  // A board file made again keeps its own way of coding the tiles.
+  const bool noCompression = board.noCompression || (art.image.board && !art.image.board->compressed);
+  return {std::string(kBoardExtension), boardFileImage(art.cells, name, noCompression), std::move(art.warnings),
+          std::move(art.notes)};
 }
 
 FileProduct infoJob(const InputFile& input, const SourceOptions& source) {

@@ -2,6 +2,7 @@
 // the output's extension; the batch names the output and writes it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,15 +22,17 @@ inline constexpr std::string_view kBoardExtension = ".brd";
 // The 80 x 25 window as a screen image file.
 FileProduct importJob(const InputFile& input, const SourceOptions& source);
 
-// A screen image as ANSI, BIN or XBin.
-FileProduct exportJob(const InputFile& input, ArtFormat format, const ExportOptions& options);
+// The whole art of any readable format, at its own size, as ANSI, BIN or
+// XBin; iCE colours when the art has them or `options` ask for them.
+FileProduct exportJob(const InputFile& input, const SourceOptions& source, ArtFormat format,
+                      const ExportOptions& options);
 
 // The window, or the whole art with the window's frame, as a PNG picture.
 FileProduct renderJob(const InputFile& input, const SourceOptions& source, const RenderSettings& settings);
 
 struct BoardSettings {
-  std::string name;  // UTF-8 from the command line
-  bool noCompression = false;
+  std::optional<std::string> name;  // UTF-8 from the command line; else the art's own or its file's
+  bool noCompression = false;       // else a board file's own setting, else compressed
 };
 // The window as a board file, as quarnel writes it.
 FileProduct boardJob(const InputFile& input, const SourceOptions& source, const BoardSettings& board);

@@ -20,8 +20,8 @@ WindowedArt readWindow(const InputFile& input, const SourceOptions& options) {
   refuseEmptyWindow(art.image, window.place);
   art.warnings = art.image.warnings;
   if (options.autoWindow)
-    art.notes.push_back("--window auto took the window at --row " + std::to_string(window.place.row) +
-                           " --col " + std::to_string(window.place.column) + ", the one with the most drawn cells");
+    art.notes.push_back("--window auto took the window at --row " + std::to_string(window.place.row + 1) +
+                        " --col " + std::to_string(window.place.column + 1) + ", the one with the most drawn cells");
   if (options.flattenIce) {
     const long approximated = flattenIce(art.image, window.place);
     if (approximated > 0)

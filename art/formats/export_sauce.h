@@ -22,10 +22,11 @@ struct ExportOptions {
   bool iceColours = false;
 };
 
-// The record for an 80 x 25 picture of `contentSize` bytes written as
-// `format` (ANSI, BIN or XBin). Text fields become code page 437 and are cut
-// to their size, with a line in `warnings` for each cut.
-Sauce exportSauce(const ExportOptions& options, ArtFormat format, std::size_t contentSize,
+// The record for a picture of `width` x `height` cells (a BIN's width even,
+// at most 510) and `contentSize` bytes written as `format` (ANSI, BIN or
+// XBin). Text fields become code page 437 and are cut to their size, with a
+// line in `warnings` for each character the code page lacks and each cut.
+Sauce exportSauce(const ExportOptions& options, ArtFormat format, std::size_t contentSize, int width, int height,
                   std::vector<std::string>& warnings);
 
 }  // namespace quarnel

@@ -31,8 +31,15 @@ struct Format {
   FormatWriter write;  // null for the formats that are only read
 };
 
-std::string binFile(const WindowCells& cells, const ExportOptions&, std::vector<std::string>&) {
-  return {cells.begin(), cells.end()};
+// A BIN is the cells' pairs, row after row, and nothing else.
+std::string binFile(const ArtImage& image, const ExportOptions&, std::vector<std::string>&) {
+  std::string content;
+  content.reserve(image.cells.size() * 2);
+  for (const ArtCell& cell : image.cells) {
+    content += static_cast<char>(cell.glyph);
+    content += static_cast<char>(cell.attribute);
+  }
+  return content;
 }
 
 // A screen image's header is only believed when the file is exactly as long
@@ -51,14 +58,14 @@ bool looksLikeBoard(std::span<const std::uint8_t> file) {
 
 constexpr std::array<Format, 9> kFormats{{
     {ArtFormat::ansi, "ans", "ansi", {"ans", "asc", "txt", "nfo", "diz"}, nullptr, readAnsi,
-     [](const WindowCells& cells, const ExportOptions&, std::vector<std::string>& warnings) {
-       return ansiArt(cells, warnings);
+     [](const ArtImage& image, const ExportOptions&, std::vector<std::string>& warnings) {
+       return ansiArt(image, warnings);
      }},
     {ArtFormat::bin, "bin", "binary", {"bin"}, nullptr, readBin, binFile},
     {ArtFormat::xbin, "xb", "xbin", {"xb"}, [](std::span<const std::uint8_t> file) {
        return startsWith(file, "XBIN\x1A"sv);
-     }, readXBin, [](const WindowCells& cells, const ExportOptions& options, std::vector<std::string>&) {
-       return xbinFile(cells, options.iceColours);
+     }, readXBin, [](const ArtImage& image, const ExportOptions& options, std::vector<std::string>&) {
+       return xbinFile(image, options.iceColours);
      }},
     {ArtFormat::bsv, "bsv", "screen", {"bsv"}, looksLikeBsv,
      [](std::span<const std::uint8_t> file, const ReadOptions&) { return readBsv(file); }, nullptr},

@@ -36,10 +36,10 @@ std::vector<std::string> writableFormatNames();
 // The extension of a file in `format`, with its dot (".ans").
 std::string formatExtension(ArtFormat format);
 
-// The content of a file in `format` made from the window (SAUCE comes
+// The content of a file in `format` made from the picture (SAUCE comes
 // after it), with a line in `warnings` for each way it differs from the
 // cells; null for a format that is only read.
-using FormatWriter = std::string (*)(const WindowCells& cells, const ExportOptions& options,
+using FormatWriter = std::string (*)(const ArtImage& image, const ExportOptions& options,
                                      std::vector<std::string>& warnings);
 FormatWriter formatWriter(ArtFormat format);
 

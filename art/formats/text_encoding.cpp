@@ -1,6 +1,8 @@
 // UTF-8 text to code page 437 glyphs, character by character.
 #include "art/formats/text_encoding.h"
 
+#include <utility>
+
 #include "art/formats/write_ansi.h"
 #include "screen/cp437.h"
 
@@ -39,6 +41,9 @@ std::uint8_t glyphOf(char32_t ch, long& missing) {
     ++missing;
     return kMissingGlyph;
   }
+  // A TAB is a glyph to the readers unless --tab-stops says otherwise; only
+  // the renderer that always moves needs the writer's stand-in for it.
+  if (*code == '\t') return *code;
   return ansiStandIn(*code).value_or(*code);
 }
 
@@ -93,6 +98,31 @@ GlyphText glyphText(std::span<const std::uint8_t> content, const std::optional<S
     text.remove_prefix(decoded->length);
   }
   return glyphs;
+}
+
+std::string commandLineField(std::string_view utf8, std::size_t size, std::string_view what,
+                             std::vector<std::string>& warnings) {
+  std::u32string missing;
+  std::string bytes = cp437::utf8NameToBytes(utf8, &missing);
+  if (!missing.empty()) {
+    std::string shown;
+    for (const char32_t ch : missing) {
+      shown += shown.empty() ? "" : " ";
+      cp437::appendUtf8(shown, ch);
+    }
+    warnings.push_back(std::string(what) + " holds " + std::to_string(missing.size()) +
+                       (missing.size() == 1 ? " character" : " characters") + " with no code page 437 glyph (" +
+                       shown + "), written as \"?\"");
+  }
+  return cutField(std::move(bytes), size, what, warnings);
+}
+
+std::string cutField(std::string bytes, std::size_t size, std::string_view what, std::vector<std::string>& warnings) {
+  if (bytes.size() > size) {
+    warnings.push_back(std::string(what) + " is cut to its first " + std::to_string(size) + " bytes");
+    bytes.resize(size);
+  }
+  return bytes;
 }
 
 }  // namespace quarnel

@@ -47,4 +47,14 @@ struct GlyphText {
 GlyphText glyphText(std::span<const std::uint8_t> content, const std::optional<Sauce>& sauce,
                     std::optional<TextEncoding> chosen);
 
+// Text from the command line (UTF-8), such as a board name or a SAUCE title,
+// as the code page 437 bytes of a field of `size` bytes: each character the
+// code page lacks becomes kMissingGlyph and the text is cut to `size`, each
+// with a line in `warnings` that names the field as `what` ("the title").
+std::string commandLineField(std::string_view utf8, std::size_t size, std::string_view what,
+                             std::vector<std::string>& warnings);
+
+// Code page 437 `bytes` cut to `size`, with a line in `warnings` when cut.
+std::string cutField(std::string bytes, std::size_t size, std::string_view what, std::vector<std::string>& warnings);
+
 }  // namespace quarnel

@@ -14,7 +14,8 @@ struct StandIn {
   std::uint8_t standIn;
 };
 // Each glyph is replaced by the one that looks most like it.
-constexpr std::array<StandIn, 4> kStandIns{{
+constexpr std::array<StandIn, 5> kStandIns{{
+    {9, 'o'},  // white circle: small letter o
     {10, 8},   // inverse circle: inverse bullet
     {13, 14},  // eighth note: beamed notes
     {26, 16},  // right arrow: right-pointing triangle
@@ -54,14 +55,14 @@ std::optional<std::uint8_t> ansiStandIn(std::uint8_t glyph) {
   return std::nullopt;
 }
 
-std::string ansiArt(const WindowCells& cells, std::vector<std::string>& warnings) {
+std::string ansiArt(const ArtImage& image, std::vector<std::string>& warnings) {
   std::array<int, 256> replaced{};  // cells of each glyph written as its stand-in
   std::string out;
-  out.reserve(cells.size() * 2);
+  out.reserve(image.cells.size() * 2);
   std::uint8_t attribute = kResetAttribute;
-  for (std::size_t at = 0; at < cells.size(); at += 2) {
-    std::uint8_t glyph = cells[at];
-    const std::uint8_t cellAttribute = cells[at + 1];
+  for (const ArtCell& cell : image.cells) {
+    std::uint8_t glyph = cell.glyph;
+    const std::uint8_t cellAttribute = cell.attribute;
     if (cellAttribute != attribute) {
       out += colourChange(attribute, cellAttribute);
       attribute = cellAttribute;

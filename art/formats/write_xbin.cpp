@@ -3,9 +3,10 @@
 #include "art/formats/write_xbin.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "core/byte_string.h"
-#include "core/screen_geometry.h"
 
 namespace quarnel {
 namespace {
@@ -18,6 +19,7 @@ constexpr std::uint8_t kPairRun = 0xC0;       // one pair for every cell
 constexpr std::uint8_t kFontHeight = 16;
 constexpr std::uint8_t kCompressedFlag = 0x04;
 constexpr std::uint8_t kNonBlinkFlag = 0x08;
+constexpr int kLargestSize = 0xFFFF;  // the header's width and height are 16 bits
 
 // How many cells from `at` on (at most a run's worth) share what `same` compares.
 template <typename Same>
@@ -85,13 +87,24 @@ std::string compressXBinRow(const std::uint8_t* pairs, int columns) {
   return out;
 }
 
-std::string xbinFile(const WindowCells& cells, bool iceColours) {
+std::string xbinFile(const ArtImage& image, bool iceColours) {
+  if (image.height > kLargestSize)
+    throw ArtError("the art is " + std::to_string(image.height) + " rows high; an XBin holds " +
+                   std::to_string(kLargestSize) + " at most");
   std::string out = "XBIN\x1A";
-  appendWord(out, kScreenColumns);
-  appendWord(out, kScreenRows);
+  appendWord(out, image.width);
+  appendWord(out, image.height);
   out += static_cast<char>(kFontHeight);
   out += static_cast<char>(kCompressedFlag | (iceColours ? kNonBlinkFlag : 0));
-  for (int row = 0; row < kScreenRows; ++row) out += compressXBinRow(cells.data() + row * kScreenColumns * 2, kScreenColumns);
+  const auto width = static_cast<std::size_t>(image.width);
+  std::vector<std::uint8_t> pairs(width * 2);
+  for (std::size_t start = 0; start < image.cells.size(); start += width) {
+    for (std::size_t column = 0; column < width; ++column) {
+      pairs[2 * column] = image.cells[start + column].glyph;
+      pairs[2 * column + 1] = image.cells[start + column].attribute;
+    }
+    out += compressXBinRow(pairs.data(), image.width);
+  }
   return out;
 }
 

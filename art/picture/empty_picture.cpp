@@ -10,13 +10,13 @@ void refuseEmptyPicture(const ArtImage& image) {
 }
 
 void refuseEmptyWindow(const ArtImage& image, WindowPlace place) {
-  // Rows and columns as --row and --col count them, from 0.
+  // Rows and columns as --row and --col count them, from 1.
   if (place.row >= image.height)
-    throw ArtError("the window holds no cell of the art: it starts at row " + std::to_string(place.row) +
-                   ", and the art's rows are 0-" + std::to_string(image.height - 1));
+    throw ArtError("the window holds no cell of the art: it starts at row " + std::to_string(place.row + 1) +
+                   ", and the art's rows are 1-" + std::to_string(image.height));
   if (place.column >= image.width)
-    throw ArtError("the window holds no cell of the art: it starts at column " + std::to_string(place.column) +
-                   ", and the art's columns are 0-" + std::to_string(image.width - 1));
+    throw ArtError("the window holds no cell of the art: it starts at column " + std::to_string(place.column + 1) +
+                   ", and the art's columns are 1-" + std::to_string(image.width));
 }
 
 }  // namespace quarnel

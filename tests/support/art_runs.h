@@ -19,7 +19,7 @@ inline ProcessResult runArt(const std::vector<std::string>& arguments, const std
   return runProcess(QUARNEL_ART_BINARY, arguments, "", directory);
 }
 
-// A window of random glyphs and attributes; `ansiSafe` leaves out the four
+// A window of random glyphs and attributes; `ansiSafe` leaves out the
 // glyphs ANSI cannot carry.
 inline WindowCells randomCells(unsigned seed, bool ansiSafe = false) {
   std::mt19937 random(seed);
@@ -44,5 +44,30 @@ inline WindowCells randomCells(unsigned seed, bool ansiSafe = false) {
 }
 
 inline std::string cellBytes(const WindowCells& cells) { return {cells.begin(), cells.end()}; }
+
+// A picture of `width` x `height` cells of varied glyphs and colours, none
+// of them a glyph ANSI cannot carry; bit 7 set in some only with
+// `brightBackgrounds`.
+inline ArtImage variedPicture(int width, int height, bool brightBackgrounds = false) {
+  ArtImage image;
+  image.width = width;
+  image.height = height;
+  for (int at = 0; at < width * height; ++at) {
+    auto glyph = static_cast<std::uint8_t>(33 + (at * 11) % 220);
+    if (ansiStandIn(glyph)) glyph = '#';
+    const int attribute = (at * 37) % (brightBackgrounds ? 256 : 128);
+    image.cells.push_back({glyph, static_cast<std::uint8_t>(attribute)});
+  }
+  return image;
+}
+
+// The window's cells as a picture of their own, 80 x 25.
+inline ArtImage windowImage(const WindowCells& cells) {
+  ArtImage image;
+  image.width = kScreenColumns;
+  image.height = kScreenRows;
+  for (std::size_t at = 0; at < cells.size(); at += 2) image.cells.push_back({cells[at], cells[at + 1]});
+  return image;
+}
 
 }  // namespace quarnel::testing
