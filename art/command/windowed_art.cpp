@@ -7,10 +7,28 @@
 #include "art/picture/ice_flatten.h"
 
 namespace quarnel {
+namespace {
+
+constexpr std::string_view kAutoWindowNote = "--window auto took the window at ";
+
+// The formats whose files give their own width, which --width cannot change.
+bool holdsItsOwnWidth(ArtFormat format) {
+  return format == ArtFormat::xbin || format == ArtFormat::tundra || format == ArtFormat::bsv ||
+         format == ArtFormat::board;
+}
+
+}  // namespace
+
+bool isWindowNote(std::string_view warning) {
+  return warning.ends_with(kOutsideWindowEnding) || warning.starts_with(kAutoWindowNote);
+}
 
 WindowedArt readWindow(const InputFile& input, const SourceOptions& options) {
   // Detected only without --format: a name the detection refuses is read as --format says.
   const ArtFormat format = options.format ? *options.format : detectFormat(input.bytes, input.path);
+  if (options.read.width && holdsItsOwnWidth(format))
+    throw ArtError("--width does not apply: a file of format " + std::string(formatName(format)) +
+                   " gives its own width; leave --width out");
   WindowedArt art;
   art.image = readArt(input.bytes, format, options.read);
   refuseEmptyPicture(art.image);
@@ -20,7 +38,7 @@ WindowedArt readWindow(const InputFile& input, const SourceOptions& options) {
   refuseEmptyWindow(art.image, window.place);
   art.warnings = art.image.warnings;
   if (options.autoWindow)
-    art.warnings.push_back("--window auto took the window at --row " + std::to_string(window.place.row) +
+    art.warnings.push_back(std::string(kAutoWindowNote) + "--row " + std::to_string(window.place.row) +
                            " --col " + std::to_string(window.place.column) + ", the one with the most drawn cells");
   if (options.flattenIce) {
     const long approximated = flattenIce(art.image, window.place);

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "art/formats/art_file.h"
@@ -27,7 +28,13 @@ struct WindowedArt {
   std::vector<std::string> warnings;  // the reader's, then the window's
 };
 
-// Raises ArtError for a file no picture comes from.
+// Raises ArtError for a file no picture comes from, and for --width given
+// for a format that holds its own width.
 WindowedArt readWindow(const InputFile& input, const SourceOptions& options);
+
+// Whether a warning tells only of the window chosen (rows or columns left
+// out, the window --window auto took), not of anything lost inside it:
+// --strict lets such warnings pass.
+bool isWindowNote(std::string_view warning);
 
 }  // namespace quarnel
