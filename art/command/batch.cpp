@@ -72,7 +72,11 @@ class Batch {
         end(signal);
       if (const int signal = termination_.pending()) end(signal);
       report_.fileDone(writeOne(file, conversion));
-      if (report_.lost() || outputLost_) break;
+      // Nothing more could be said, or shown: what is done so far is kept.
+      if (report_.lost() || outputLost_) {
+        allDone_ = false;
+        break;
+      }
     }
     outputs_.finish();
     if (const int signal = termination_.pending()) end(signal);
