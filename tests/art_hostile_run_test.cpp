@@ -200,7 +200,7 @@ TEST(ArtHostileRun, ATerminationSignalEndsALongBatchAtOnceWithNothingLeft) {
       std::this_thread::sleep_for(1ms);
     const auto took = std::chrono::steady_clock::now() - sent;
     // Well within what finishing the files after the signal would take.
-    EXPECT_LT(took, 1500ms);
+    EXPECT_LT(took, 1000ms);
     ::kill(child, SIGKILL);
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;

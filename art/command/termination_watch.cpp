@@ -38,15 +38,16 @@ int TerminationWatch::pending() {
   return static_cast<int>(received.ssi_signo);
 }
 
-int TerminationWatch::runUnlessEnded(const std::function<void()>& work) {
+int TerminationWatch::runUnlessEnded(std::function<void()> work) {
   if (signals_ < 0 || done_ < 0) {
     work();
     return pending();
   }
   std::thread worker;
   try {
-    worker = std::thread([this, &work] {
-      work();
+    // The thread keeps the work: left running, it may outlive this call.
+    worker = std::thread([this, ownWork = work] {
+      ownWork();
       const std::uint64_t one = 1;
       [[maybe_unused]] const ssize_t written = ::write(done_, &one, sizeof one);
     });

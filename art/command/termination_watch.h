@@ -25,8 +25,9 @@ class TerminationWatch {
   // termination signal, whichever comes first. Returns 0 when the work
   // ended, else the signal: the work is then left running, and the caller
   // is to end the process at once (endBySignal) without returning past
-  // anything the work uses. Where no thread can be had, the work runs here.
-  int runUnlessEnded(const std::function<void()>& work);
+  // anything the work refers to. Where no thread can be had, the work runs
+  // here.
+  int runUnlessEnded(std::function<void()> work);
 
  private:
   int signals_ = -1;  // a signalfd of the termination signals
