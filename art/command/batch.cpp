@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <optional>
@@ -50,9 +51,7 @@ Conversion convert(const std::string& file, const FileJob& job) {
 
 // Whether --strict fails the file for its warnings.
 bool strictFails(const std::vector<std::string>& warnings) {
-  for (const std::string& warning : warnings)
-    if (!isWindowNote(warning)) return true;
-  return false;
+  return std::ranges::any_of(warnings, [](const std::string& warning) { return !isWindowNote(warning); });
 }
 
 class Batch {

@@ -14,6 +14,7 @@
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <numeric>
 
 #include "art/command/batch.h"
 #include "art/command/batch_outputs.h"
@@ -305,7 +306,7 @@ OutputOption outputFor(const Subcommand& subcommand, const CallOptions& options)
 // The names of the subcommands, and the one nearest to a mistyped name.
 std::size_t editDistance(const std::string& from, const std::string& to) {
   std::vector<std::size_t> row(to.size() + 1);
-  for (std::size_t j = 0; j <= to.size(); ++j) row[j] = j;
+  std::iota(row.begin(), row.end(), std::size_t{0});
   for (std::size_t i = 1; i <= from.size(); ++i) {
     std::size_t diagonal = row[0];
     row[0] = i;
@@ -320,27 +321,28 @@ std::size_t editDistance(const std::string& from, const std::string& to) {
 
 // Refuses a first word that is no subcommand, naming it and the one meant.
 void checkSubcommandName(const std::vector<std::string>& reversedArguments) {
-  for (auto argument = reversedArguments.rbegin(); argument != reversedArguments.rend(); ++argument) {
-    if (argument->starts_with('-')) continue;
-    std::string nearest;
-    std::size_t distance = 3;  // more edits than this are no typing mistake
-    for (const Subcommand& subcommand : kSubcommands) {
-      if (*argument == subcommand.name) return;
-      const std::size_t edits = editDistance(*argument, subcommand.name);
-      if (edits < distance) {
-        distance = edits;
-        nearest = subcommand.name;
-      }
+  const auto first = std::find_if(reversedArguments.rbegin(), reversedArguments.rend(),
+                                  [](const std::string& word) { return !word.starts_with('-'); });
+  if (first == reversedArguments.rend()) return;  // CLI11 says what is missing
+  const std::string& word = *first;
+  std::string nearest;
+  std::size_t distance = 3;  // more edits than this are no typing mistake
+  for (const Subcommand& subcommand : kSubcommands) {
+    if (word == subcommand.name) return;
+    const std::size_t edits = editDistance(word, subcommand.name);
+    if (edits < distance) {
+      distance = edits;
+      nearest = subcommand.name;
     }
-    std::string message = "no subcommand '" + *argument + "'";
-    if (nearest.empty()) {
-      message += "; the subcommands are";
-      for (const Subcommand& subcommand : kSubcommands) message += std::string(" ") + subcommand.name;
-    } else {
-      message += "; did you mean '" + nearest + "'?";
-    }
-    throw CLI::ValidationError(message);
   }
+  std::string message = "no subcommand '" + word + "'";
+  if (nearest.empty()) {
+    message += "; the subcommands are";
+    for (const Subcommand& subcommand : kSubcommands) message += std::string(" ") + subcommand.name;
+  } else {
+    message += "; did you mean '" + nearest + "'?";
+  }
+  throw CLI::ValidationError(message);
 }
 
 // quarnel's own spelling, in any case, is understood too.

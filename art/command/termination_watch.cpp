@@ -38,7 +38,7 @@ int TerminationWatch::pending() {
   return static_cast<int>(received.ssi_signo);
 }
 
-int TerminationWatch::runUnlessEnded(std::function<void()> work) {
+int TerminationWatch::runUnlessEnded(const std::function<void()>& work) {
   if (signals_ < 0 || done_ < 0) {
     work();
     return pending();

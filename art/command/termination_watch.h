@@ -27,7 +27,7 @@ class TerminationWatch {
   // is to end the process at once (endBySignal) without returning past
   // anything the work refers to. Where no thread can be had, the work runs
   // here.
-  int runUnlessEnded(std::function<void()> work);
+  int runUnlessEnded(const std::function<void()>& work);
 
  private:
   int signals_ = -1;  // a signalfd of the termination signals
