@@ -30,14 +30,19 @@ class RunError : public std::exception {
  public:
   explicit RunError(ErrorCode code) noexcept : code_(code), site_(markedCallSite()) {}
   RunError(ErrorCode code, CallSite site) noexcept : code_(code), site_(site) {}
+  // A failure the system gave a reason for: its errno value.
+  RunError(ErrorCode code, int systemError) noexcept : code_(code), site_(markedCallSite()), systemError_(systemError) {}
 
   ErrorCode code() const noexcept { return code_; }
+  // The errno value the failure came from, 0 when the program refused by itself.
+  int systemError() const noexcept { return systemError_; }
   CallSite site() const noexcept { return site_; }
   const char* what() const noexcept override { return "quarnel run-time error"; }
 
  private:
   ErrorCode code_;
   CallSite site_;
+  int systemError_ = 0;
 };
 
 // Raising never returns to the caller.

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "core/run_error.h"
+
 namespace quarnel {
 namespace {
 
@@ -83,12 +85,17 @@ ErrorCode errorForFailure(FileStep step, int errnoValue) {
   return otherwise(step);
 }
 
+void raiseFailure(FileStep step, int errnoValue) { throw RunError(errorForFailure(step, errnoValue), errnoValue); }
+
 ErrorCode writeEverything(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written < 0) return errorForFailure(FileStep::Write, errno);
-    if (written == 0) return errorForFailure(FileStep::Write, ENOSPC);
+    if (written == 0) {
+      errno = ENOSPC;
+      return errorForFailure(FileStep::Write, errno);
+    }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return err::None;

@@ -18,9 +18,12 @@ enum class FileStep {
 
 ErrorCode errorForFailure(FileStep step, int errnoValue);
 
+// Raises the error of `step` for `errnoValue`, the system's reason kept with it.
+[[noreturn]] void raiseFailure(FileStep step, int errnoValue);
+
 // Writes all of `bytes` to `fd`, going on after interruptions. Returns
-// err::None, or the error of the write step (a write that stores nothing
-// counts as no room).
+// err::None, or the error of the write step with errno left as the
+// system's reason (a write that stores nothing counts as no room, ENOSPC).
 ErrorCode writeEverything(int fd, std::string_view bytes);
 
 }  // namespace quarnel

@@ -62,7 +62,7 @@ std::unique_ptr<KeptBytes> KeptBytes::keep(int fd, int dirFd) {
     raise(err::OutOfMemory);
   }
   const off_t size = ::lseek(fd, 0, SEEK_END);
-  if (size < 0 || ::lseek(fd, 0, SEEK_SET) != 0) raise(errorForFailure(FileStep::Create, errno));
+  if (size < 0 || ::lseek(fd, 0, SEEK_SET) != 0) raiseFailure(FileStep::Create, errno);
   kept->size_ = size;
   kept->dirFd_ = dirFd;
 
@@ -88,7 +88,7 @@ std::unique_ptr<KeptBytes> KeptBytes::keep(int fd, int dirFd) {
   }
   for (off_t at = 0; at < size;) {
     const ssize_t got = readAt(fd, kept->inMemory_.data() + at, static_cast<std::size_t>(size - at), at);
-    if (got < 0) raise(errorForFailure(FileStep::Create, errno));
+    if (got < 0) raiseFailure(FileStep::Create, errno);
     if (got == 0) {
       // Cut short meanwhile by someone else: what there was is what is kept.
       kept->inMemory_.resize(static_cast<std::size_t>(at));

@@ -31,7 +31,7 @@ namespace {
 // More links than this in a row are taken for a loop.
 constexpr int kMaxLinkHops = 40;
 
-[[noreturn]] void raiseFor(FileStep step, int errnoValue) { raise(errorForFailure(step, errnoValue)); }
+[[noreturn]] void raiseFor(FileStep step, int errnoValue) { raiseFailure(step, errnoValue); }
 
 std::string readLink(const std::string& path) {
   std::vector<char> buffer(256);
@@ -67,7 +67,7 @@ Target followLinks(std::string path) {
     const std::string link = readLink(target.path);
     path = link.starts_with('/') ? link : parentDirectory(target.path).append("/").append(link);
   }
-  raise(err::PathFileAccessError);
+  raiseFor(FileStep::Create, ELOOP);
 }
 
 // The full path that tells two names of the same file apart from others.
@@ -186,7 +186,7 @@ namespace {
 void writeOut(OutputFiles::OpenFile& file) {
   if (file.fill > 0) file.written = true;
   const ErrorCode failure = writeEverything(file.fd, std::string_view(file.buffer.data(), file.fill));
-  if (failure != err::None) raise(failure);
+  if (failure != err::None) throw RunError(failure, errno);
   file.fill = 0;
 }
 
@@ -238,11 +238,11 @@ auto onFile(FileSlot& slot, Step step) {
 
 // As onFile, with the failure noted in `result` instead.
 template <typename Step>
-void noteFailure(ErrorCode& result, FileSlot& slot, Step step) noexcept {
+void noteFailure(OutputFiles::Outcome& result, FileSlot& slot, Step step) noexcept {
   try {
     onFile(slot, step);
   } catch (const RunError& failure) {
-    result = failure.code();
+    result = {failure.code(), failure.systemError()};
   }
 }
 
@@ -295,7 +295,9 @@ Target findTarget(OutputFiles::OpenFile& file, const std::string& path) {
 // bits too, since the kernel lets the superuser write anything.
 void refuseUnwritable(const Target& target) {
   if (!target.exists) return;
-  if (!S_ISREG(target.info.st_mode) || (target.info.st_mode & S_IWUSR) == 0) raise(err::PathFileAccessError);
+  if (S_ISDIR(target.info.st_mode)) raiseFor(FileStep::Create, EISDIR);
+  if (!S_ISREG(target.info.st_mode)) raise(err::PathFileAccessError);
+  if ((target.info.st_mode & S_IWUSR) == 0) raiseFor(FileStep::Create, EACCES);
   probeWritable(target.path);
 }
 
@@ -385,15 +387,15 @@ OutputFiles::Destination OutputFiles::stagePath(const std::string& path, std::st
   onFile(file, finish);
   std::vector<char>().swap(file->buffer);  // written out: the buffer is not needed again
   staged_.push_back(std::move(file));
-  stagedResults_.push_back(err::None);
+  stagedResults_.emplace_back();
   return destination;
 }
 
-std::vector<ErrorCode> OutputFiles::commitStaged() noexcept {
+std::vector<OutputFiles::Outcome> OutputFiles::commitStaged() noexcept {
   // For the whole commit, whatever file is let go meanwhile.
   const TerminationHold hold;
   std::vector<FileSlot> files = std::move(staged_);
-  std::vector<ErrorCode> results = std::move(stagedResults_);
+  std::vector<Outcome> results = std::move(stagedResults_);
   staged_.clear();
   stagedResults_.clear();
 
@@ -413,7 +415,7 @@ std::vector<ErrorCode> OutputFiles::commitStaged() noexcept {
       files[other]->synced = true;
       if (whole) continue;
       if (const int error = syncError(*files[other])) {
-        results[other] = errorForFailure(FileStep::Write, error);
+        results[other] = {errorForFailure(FileStep::Write, error), error};
         files[other].reset();
       }
     }

@@ -94,10 +94,14 @@ class OutputFiles {
   // they are made durable together (one sync of a file system where that is
   // enough, else each file on its own), then put in place, then each of
   // their folders synced once. A file that fails is abandoned as in close,
-  // its old file as it was; the others go on. Gives each file's failure,
-  // err::None for one put in place, in the order they were staged. Never
-  // raises; nothing is staged afterwards.
-  std::vector<ErrorCode> commitStaged() noexcept;
+  // its old file as it was; the others go on. Gives how each file fared, in
+  // the order they were staged. Never raises; nothing is staged afterwards.
+  struct Outcome {
+    ErrorCode code = err::None;  // err::None for a file put in place
+    int systemError = 0;         // the errno value of the failure, when the system gave one
+    friend bool operator==(const Outcome&, const Outcome&) = default;
+  };
+  std::vector<Outcome> commitStaged() noexcept;
 
   // Drops every open and staged file without putting it in place; never
   // raises.
@@ -120,7 +124,7 @@ class OutputFiles {
 
   std::array<std::unique_ptr<OpenFile>, kLastNumber + 1> files_;
   std::vector<std::unique_ptr<OpenFile>> staged_;
-  std::vector<ErrorCode> stagedResults_;  // as long as staged_, kept ready so that a commit needs no memory
+  std::vector<Outcome> stagedResults_;  // as long as staged_, kept ready so that a commit needs no memory
   std::uint64_t opened_ = 0;  // files opened so far, to tell which came first
 };
 

@@ -5,7 +5,6 @@
 
 #include <unistd.h>
 
-#include <csignal>
 #include <memory>
 #include <new>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "flow/run_names.h"
 #include "flow/ending.h"
 #include "files/output_files.h"
+#include "files/standard_streams.h"
 #include "core/run_error.h"
 #include "flow/startup.h"
 #include "screen/console.h"
@@ -95,11 +95,9 @@ Devices chooseDevices(const ConsoleFlags& flags) {
 int runProgram(int argc, const char* const* argv) {
   openClosedStandardStreams();
   // A reader that goes away must not kill the run: failed writes of
-  // redirected output are ignored instead.
-  std::signal(SIGPIPE, SIG_IGN);
-  // A write past the file size limit fails (and is reported as "Disk full")
-  // instead of killing the run halfway through a save.
-  std::signal(SIGXFSZ, SIG_IGN);
+  // redirected output are ignored instead. A write past the file size limit
+  // is reported as "Disk full" instead of killing the run halfway through a save.
+  failWritesInsteadOfDying();
   std::set_new_handler(outOfMemoryAtStartUp);
   const ConsoleFlags flags = detectConsoleFlags();
   const ByteString tail = commandTail(argc, argv);

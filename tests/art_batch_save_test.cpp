@@ -69,14 +69,15 @@ TEST_F(ArtBatchSave, AnOutputFailingInTheMiddleKeepsItsOldFileAndTheOthersAreWri
   EXPECT_EQ(TempDir::read(output(middle)), "old board");
   const std::string middleInput = (dir / "in" / (name(middle) + ".txt")).string();
   EXPECT_EQ(errors, "quarnel-art: " + middleInput + ": cannot write " + output(middle).string() +
-                        ": Disk full\n");
+                        ": File too large\n"
+                        "quarnel-art: 21 files: 20 done, 0 with warnings, 1 failed\n");
   EXPECT_TRUE(testing::temporaryFilesIn(dir / "out").empty());
 }
 
 TEST_F(ArtBatchSave, EveryOutputWrittenIsAllDone) {
   EXPECT_EQ(run(3, {}), 0);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(TempDir::read(output(i)), "new " + name(i));
-  EXPECT_EQ(errors, "");
+  EXPECT_EQ(errors, "quarnel-art: 3 files: 3 done, 0 with warnings, 0 failed\n");
   EXPECT_TRUE(testing::temporaryFilesIn(dir / "out").empty());
 }
 

@@ -91,13 +91,15 @@ TEST(ArtCommand, AFailingFileIsReportedAndTheRestGoOn) {
   dir.write("three.bin", screenBin(3));
   const auto result = runArt({"import", "one.bin", "two.bin", "three.bin"}, dir.path());
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(result.errors, "quarnel-art: two.bin: cannot open: No such file or directory\n");
+  EXPECT_EQ(result.errors,
+            "quarnel-art: two.bin: cannot open: No such file or directory\n"
+            "quarnel-art: 3 files: 2 done, 0 with warnings, 1 failed\n");
   EXPECT_EQ(TempDir::read(dir / "one.bsv"), bsvFile(screenCells(1)));
   EXPECT_EQ(TempDir::read(dir / "three.bsv"), bsvFile(screenCells(3)));
 
   const auto allDone = runArt({"import", "one.bin", "three.bin"}, dir.path());
   EXPECT_EQ(allDone.exitStatus, 0) << allDone.errors;
-  EXPECT_EQ(allDone.errors, "");
+  EXPECT_EQ(allDone.errors, "quarnel-art: 2 files: 2 done, 0 with warnings, 0 failed\n");
 }
 
 TEST(ArtCommand, AnOutputThatCannotBeWrittenIsKeptAndTheRestGoOn) {
@@ -108,7 +110,9 @@ TEST(ArtCommand, AnOutputThatCannotBeWrittenIsKeptAndTheRestGoOn) {
   fs::permissions(dir / "one.bsv", fs::perms::owner_read);
   const auto result = runArt({"import", "one.bin", "two.bin"}, dir.path());
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(result.errors, "quarnel-art: one.bin: cannot write one.bsv: Path/File access error\n");
+  EXPECT_EQ(result.errors,
+            "quarnel-art: one.bin: cannot write one.bsv: Permission denied\n"
+            "quarnel-art: 2 files: 1 done, 0 with warnings, 1 failed\n");
   EXPECT_EQ(TempDir::read(dir / "one.bsv"), "old");
   EXPECT_EQ(TempDir::read(dir / "two.bsv"), bsvFile(screenCells(2)));
   EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"one.bin", "one.bsv", "two.bin", "two.bsv"}))
@@ -188,7 +192,8 @@ TEST(ArtCommand, TwoInputsForOneNewOutputThroughALinkedFolderWriteItOnce) {
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(result.errors,
             "quarnel-art: L/a.txt: the output L/a.bsv was written for another input of this call; name another "
-            "with -o\n");
+            "with -o\n"
+            "quarnel-art: 2 files: 1 done, 0 with warnings, 1 failed\n");
   EXPECT_EQ(TempDir::read(dir / "a.bsv"), bsvFile(screenCells(6)));
 }
 
@@ -250,7 +255,7 @@ TEST(ArtCommand, InfoTellsFormatSizeSauceAndLosses) {
   dir.write("screen.bin", screenBin(3));
   const auto result = runArt({"info", "wide.bin", "screen.bin"}, dir.path());
   EXPECT_EQ(result.exitStatus, 0) << result.errors;
-  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(result.errors, "quarnel-art: 2 files: 2 done, 0 with warnings, 0 failed\n");
   for (const char* line : {"wide.bin:\n", "  format: bin\n", "  size: 160 x 25 cells\n", "  SAUCE: none\n",
                            "    columns 81-160 of 160 lie outside the window\n", "screen.bin:\n",
                            "  size: 80 x 25 cells\n", "  an import loses: nothing\n"})

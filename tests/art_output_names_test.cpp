@@ -60,9 +60,22 @@ void checkNames(const TempDir& dir, const std::vector<Named>& cases) {
   for (const Named& c : cases) arguments.push_back(c.input);
   const auto run = runArt(arguments, dir.path());
   ASSERT_EQ(run.exitStatus, 0) << run.errors;
+  // Each line as the report prints it: a backslash shown doubled, so that
+  // no name reads two ways; then the batch's summary.
   std::string expected;
-  for (const Named& c : cases)
-    if (!c.warning.empty()) expected += "quarnel-art: " + c.input + ": warning: " + c.warning + "\n";
+  std::size_t warned = 0;
+  for (const Named& c : cases) {
+    if (c.warning.empty()) continue;
+    ++warned;
+    for (const char byte : "quarnel-art: " + c.input + ": warning: " + c.warning) {
+      expected += byte;
+      if (byte == '\\') expected += byte;
+    }
+    expected += '\n';
+  }
+  if (cases.size() > 1)
+    expected += "quarnel-art: " + std::to_string(cases.size()) + " files: " + std::to_string(cases.size() - warned) +
+                " done, " + std::to_string(warned) + " with warnings, 0 failed\n";
   EXPECT_EQ(run.errors, expected);
   for (const Named& c : cases) {
     ASSERT_TRUE(fs::exists(dir / c.output)) << c.output;
@@ -160,7 +173,8 @@ TEST(OutputNames, OtherOutputsKeepTheirStemsAndStayDistinct) {
   const auto run = runArt({"board", "a.b.ans", "a.b.asc"}, dir.path());
   ASSERT_EQ(run.exitStatus, 0) << run.errors;
   EXPECT_EQ(run.errors, "quarnel-art: a.b.asc: warning: written as a.b-asc.brd, not a.b.brd: a.b.brd is another "
-                        "input's output in this call\n");
+                        "input's output in this call\n"
+                        "quarnel-art: 2 files: 1 done, 1 with warnings, 0 failed\n");
   EXPECT_TRUE(fs::exists(dir / "a.b.brd"));
   EXPECT_TRUE(fs::exists(dir / "a.b-asc.brd"));
 }

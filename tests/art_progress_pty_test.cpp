@@ -34,7 +34,8 @@ TEST(ArtProgress, ALongBatchAtATerminalShowsProgressAndLeavesOnlyItsReports) {
   EXPECT_NE(terminal.output().find("quarnel-art: 30 of 30 files"), std::string::npos) << terminal.output();
   EXPECT_EQ(terminal.rowText(0), "quarnel-art: f15.bin: cannot open: No such file or directory")
       << terminal.screenText();
-  EXPECT_EQ(terminal.rowText(1), "") << terminal.screenText();
+  EXPECT_EQ(terminal.rowText(1), "quarnel-art: 30 files: 29 done, 0 with warnings, 1 failed") << terminal.screenText();
+  EXPECT_EQ(terminal.rowText(2), "") << terminal.screenText();
 }
 
 }  // namespace

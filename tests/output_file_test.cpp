@@ -154,7 +154,7 @@ TEST_F(OutputFileTest, AStagedFileGoesOutInOnePieceAndInPlaceAtItsCommit) {
   files.stagePath((dir / "image.bsv").string(), bytes, anywhere);
   EXPECT_EQ(fs::file_size(tempFilesIn(dir.path()).at(0)), 4008u);
   EXPECT_FALSE(fs::exists(dir / "image.bsv"));
-  EXPECT_EQ(files.commitStaged(), std::vector<ErrorCode>{err::None});
+  EXPECT_EQ(files.commitStaged(), std::vector<OutputFiles::Outcome>(1));
   EXPECT_EQ(TempDir::read(dir / "image.bsv"), bytes);
   EXPECT_TRUE(tempFilesIn(dir.path()).empty());
 }
@@ -402,8 +402,7 @@ TEST_F(OutputFileTest, StagedFilesGoInPlaceWhenAFileInTheMiddleFails) {
   }
   EXPECT_EQ(raised, (std::vector<std::optional<ErrorCode>>{std::nullopt, err::DiskFull, err::DiskFull,
                                                            std::nullopt, std::nullopt}));
-  const std::vector<ErrorCode> results = files.commitStaged();
-  EXPECT_EQ(results, (std::vector<ErrorCode>{err::None, err::None, err::None}));
+  EXPECT_EQ(files.commitStaged(), std::vector<OutputFiles::Outcome>(3));
   EXPECT_EQ(TempDir::read(dir / "a.brd"), "new a");
   EXPECT_EQ(TempDir::read(dir / "b.brd"), "old b");
   EXPECT_EQ(TempDir::read(dir / "b-link.brd"), "old b");
@@ -422,7 +421,7 @@ TEST_F(OutputFileTest, StagedFilesAreWrittenAsCloseWouldAcrossFoldersAndWays) {
   files.stagePath("linked.brd", patternBytes(700, 4), anywhere);
   files.stagePath("sub/new.brd", patternBytes(513, 5), anywhere);
   files.stagePath("shorter.brd", "short", anywhere);
-  EXPECT_EQ(files.commitStaged(), std::vector<ErrorCode>(3, err::None));
+  EXPECT_EQ(files.commitStaged(), std::vector<OutputFiles::Outcome>(3));
   EXPECT_EQ(TempDir::read(dir / "linked.brd"), patternBytes(700, 4));
   EXPECT_EQ(TempDir::read(dir / "sub/other-name.brd"), patternBytes(700, 4));
   EXPECT_EQ(TempDir::read(dir / "sub/new.brd"), patternBytes(513, 5));
@@ -464,7 +463,7 @@ TEST_F(OutputFileTest, AStagedFileIsKnownByItsFolderAndNameAndTheCheckComesFirst
   struct Refused {};
   EXPECT_THROW(files.stagePath("sub/refused.brd", "no", [](const OutputFiles::Destination&) { throw Refused{}; }),
                Refused);
-  EXPECT_EQ(files.commitStaged(), std::vector<ErrorCode>(2, err::None));
+  EXPECT_EQ(files.commitStaged(), std::vector<OutputFiles::Outcome>(2));
   EXPECT_EQ(TempDir::read(dir / "sub/new.brd"), "new");
   EXPECT_EQ(TempDir::read(dir / "sub/real.brd"), "replaced");
   EXPECT_TRUE(fs::is_symlink(dir / "link.brd"));
@@ -539,7 +538,7 @@ TEST_F(FullDiskTest, ADiskFullInTheMiddleOfACommitFailsOnlyTheFilesThatDoNotFit)
   files.stagePath((dir / "c.brd").string(), patternBytes(600, 3), anywhere);
   fillDisk();
   EXPECT_EQ(raisedBy([&] { files.stagePath((dir / "b.brd").string(), "new b", anywhere); }), err::DiskFull);
-  EXPECT_EQ(files.commitStaged(), std::vector<ErrorCode>(2, err::None));
+  EXPECT_EQ(files.commitStaged(), std::vector<OutputFiles::Outcome>(2));
   EXPECT_EQ(TempDir::read(dir / "a.brd"), patternBytes(600, 1));
   EXPECT_EQ(TempDir::read(dir / "b.brd"), "old b");
   EXPECT_EQ(TempDir::read(dir / "c.brd"), patternBytes(600, 3));

@@ -3,14 +3,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <optional>
 
 #include "art/command/batch_report.h"
 #include "art/command/output_names.h"
+#include "art/command/termination_watch.h"
+#include "art/command/windowed_art.h"
 #include "art/formats/art_file.h"
-#include "core/message_catalogue.h"
 #include "core/run_error.h"
 
 namespace quarnel {
@@ -21,6 +23,7 @@ struct Conversion {
   FileProduct product;
   std::optional<std::string> failure;  // the reason, when there is no product
   std::string path;                    // where the product goes
+  bool outputLost = false;             // the failure was standard output's
 };
 
 // The reason for the exception being handled, as the report gives it.
@@ -30,7 +33,7 @@ std::string failureReason() {
   } catch (const ArtError& failure) {
     return failure.what();
   } catch (const RunError& failure) {
-    return std::string(errorMessage(failure.code()));
+    return fileFailureReason(failure.code(), failure.systemError());
   } catch (const std::bad_alloc&) {
     return "out of memory";
   } catch (const std::exception& failure) {
@@ -40,54 +43,107 @@ std::string failureReason() {
 
 Conversion convert(const std::string& file, const FileJob& job) {
   try {
-    return {job(readInputFile(file)), std::nullopt, {}};
+    return {job(readInputFile(file)), std::nullopt, {}, false};
+  } catch (const StandardOutputLost& lost) {
+    return {{}, lost.what(), {}, true};
   } catch (const std::exception&) {
-    return {{}, failureReason(), {}};
+    return {{}, failureReason(), {}, false};
   }
 }
 
-// Reports one file's conversion and writes its product; false when it failed.
-bool writeOne(const std::string& file, const Conversion& conversion, const BatchOptions& options,
-              BatchOutputs& outputs, BatchReport& report) {
-  if (conversion.failure) {
-    report.line(file, *conversion.failure);
-    return false;
-  }
-  const FileProduct& product = conversion.product;
-  for (const std::string& note : product.notes) report.line(file, "note: " + note);
-  for (const std::string& warning : product.warnings) report.line(file, "warning: " + warning);
-  if (options.strict && !product.warnings.empty()) {
-    report.line(file, "nothing written: --strict makes every warning an error");
-    return false;
-  }
-  try {
-    outputs.write(file, conversion.path, product.bytes);
-    return true;
-  } catch (const std::exception&) {
-    report.line(file, failureReason());
-  }
-  return false;
+// Whether --strict fails the file for its warnings.
+bool strictFails(const std::vector<std::string>& warnings) {
+  return std::ranges::any_of(warnings, [](const std::string& warning) { return !isOutsideWindow(warning); });
 }
+
+class Batch {
+ public:
+  Batch(const std::vector<std::string>& files, const BatchOptions& options)
+      : options_(options),
+        report_(files.size(), ::isatty(STDERR_FILENO) == 1, options.quiet),
+        outputs_(files, [this](const std::string& file, const std::string& reason) {
+          report_.failure(file, reason);
+          allDone_ = false;
+        }) {}
+
+  int run(const std::vector<std::string>& files, const FileJob& job) {
+    for (const std::string& file : files) {
+      Conversion conversion;
+      if (const int signal = termination_.runUnlessEnded([&] { conversion = convert(file, job); }))
+        end(signal);
+      if (const int signal = termination_.pending()) end(signal);
+      if (!conversion.failure)
+        conversion.path =
+            names_.pathFor(file, options_.output, conversion.product.extension, conversion.product.warnings);
+      report_.fileDone(writeOne(file, conversion));
+      // Nothing more could be said, or shown: what is done so far is kept.
+      if (report_.lost() || outputLost_) {
+        allDone_ = false;
+        break;
+      }
+    }
+    outputs_.finish();
+    if (const int signal = termination_.pending()) end(signal);
+    report_.summary();
+    return allDone_ ? 0 : kSomeFilesFailed;
+  }
+
+ private:
+  // Reports one file's conversion and writes its product.
+  FileOutcome writeOne(const std::string& file, const Conversion& conversion) {
+    const FileOutcome outcome = writeProduct(file, conversion);
+    if (outcome == FileOutcome::failed) allDone_ = false;
+    return outcome;
+  }
+
+  FileOutcome writeProduct(const std::string& file, const Conversion& conversion) {
+    if (conversion.failure) {
+      outputLost_ = conversion.outputLost;
+      report_.failure(file, *conversion.failure);
+      return FileOutcome::failed;
+    }
+    const FileProduct& product = conversion.product;
+    for (const std::string& note : product.notes) report_.note(file, note);
+    for (const std::string& warning : product.warnings) report_.warning(file, warning);
+    if (options_.strict && strictFails(product.warnings)) {
+      report_.failure(file, "nothing written: --strict makes every warning of a loss an error");
+      return FileOutcome::failed;
+    }
+    try {
+      outputs_.write(file, conversion.path, product.bytes);
+      return product.warnings.empty() ? FileOutcome::done : FileOutcome::warned;
+    } catch (const StandardOutputLost& lost) {
+      outputLost_ = true;
+      report_.failure(file, lost.what());
+    } catch (const std::exception&) {
+      report_.failure(file, failureReason());
+    }
+    return FileOutcome::failed;
+  }
+
+  // Nothing more is converted or written: what waits to be put in place is
+  // dropped, and the process dies by the signal.
+  [[noreturn]] void end(int signal) {
+    outputs_.drop();
+    report_.clearProgress();
+    endBySignal(signal);
+  }
+
+  const BatchOptions& options_;
+  // First, so that the signals are blocked before any output is under way.
+  TerminationWatch termination_;
+  BatchReport report_;
+  bool allDone_ = true;
+  bool outputLost_ = false;
+  BatchOutputs outputs_;
+  OutputNames names_;
+};
 
 }  // namespace
 
 int runBatch(const std::vector<std::string>& files, const BatchOptions& options, const FileJob& job) {
-  BatchReport report(files.size(), ::isatty(STDERR_FILENO) == 1);
-  bool allDone = true;
-  BatchOutputs outputs(files, [&](const std::string& file, const std::string& reason) {
-    report.line(file, reason);
-    allDone = false;
-  });
-  OutputNames names;
-  for (const std::string& file : files) {
-    Conversion conversion = convert(file, job);
-    if (!conversion.failure)
-      conversion.path = names.pathFor(file, options.output, conversion.product.extension, conversion.product.warnings);
-    if (!writeOne(file, conversion, options, outputs, report)) allDone = false;
-    report.fileDone();
-  }
-  outputs.finish();
-  return allDone ? 0 : kSomeFilesFailed;
+  Batch batch(files, options);
+  return batch.run(files, job);
 }
 
 }  // namespace quarnel

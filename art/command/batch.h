@@ -21,8 +21,9 @@ struct FileProduct {
 using FileJob = std::function<FileProduct(const InputFile& input)>;
 
 struct BatchOptions {
-  bool strict = false;  // a warning fails the file: nothing is written for it
+  bool strict = false;  // a warning of a loss inside the window fails the file: nothing is written for it
   OutputOption output;  // where the outputs go
+  bool quiet = false;   // failures alone are reported
 };
 
 // The exit status of a batch in which a file failed.
@@ -32,8 +33,15 @@ inline constexpr int kSomeFilesFailed = 1;
 // option says, the files in groups that are put in place together (a
 // failure still fails only its own file). Notes, warnings and failures go to
 // standard error as "quarnel-art: FILE: reason", with a progress line there
-// while a long batch runs at a terminal. Returns 0 when every file was
-// done, kSomeFilesFailed otherwise.
+// while a long batch runs at a terminal, and a batch of several files ends
+// with a line that sums it up. Returns 0 when every file was done,
+// kSomeFilesFailed otherwise.
+//
+// A standard error or output that can no longer be written ends the batch
+// after the file under way: the outputs made so far are put in place. A
+// termination signal ends it at once, the file under way left unfinished:
+// the outputs not yet in place are dropped, and the process dies by the
+// signal.
 int runBatch(const std::vector<std::string>& files, const BatchOptions& options, const FileJob& job);
 
 }  // namespace quarnel

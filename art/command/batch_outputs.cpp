@@ -21,20 +21,49 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void writeStandardOutput(const std::string& bytes) {
-  if (writeEverything(STDOUT_FILENO, bytes) != err::None)
-    throw ArtError(std::string("cannot write to standard output: ") + std::strerror(errno));
+std::string cannotWrite(const std::string& path, ErrorCode code, int systemError) {
+  return "cannot write " + path + ": " + fileFailureReason(code, systemError);
 }
 
-std::string cannotWrite(const std::string& path, ErrorCode code) {
-  return "cannot write " + path + ": " + std::string(errorMessage(code));
+// What a path names that is neither a file nor a folder, for the reason.
+const char* kindOf(fs::file_type type) {
+  switch (type) {
+    case fs::file_type::fifo: return "a pipe";
+    case fs::file_type::character: return "a character device";
+    case fs::file_type::block: return "a block device";
+    case fs::file_type::socket: return "a socket";
+    default: return "not a regular file";
+  }
 }
 
 }  // namespace
 
+std::string fileFailureReason(ErrorCode code, int systemError) {
+  if (systemError != 0) return std::strerror(systemError);
+  // The one refusal of the file layer that carries no reason of the system's.
+  if (code == err::PathFileAccessError) return "not a regular file";
+  return std::string(errorMessage(code));
+}
+
+void writeStandardOutput(const std::string& bytes) {
+  if (writeEverything(STDOUT_FILENO, bytes) != err::None)
+    throw StandardOutputLost(std::string("cannot write to standard output: ") + std::strerror(errno));
+}
+
 OutputOption outputOption(const std::string& path) {
+  if (path.empty() || path == kStandardOutput) return {path, false};
   std::error_code failure;
-  return {path, path != kStandardOutput && !path.empty() && fs::is_directory(path, failure)};
+  if (path.ends_with('/')) {
+    fs::create_directories(path, failure);
+    if (failure) throw ArtError("cannot make the folder " + path + ": " + failure.message());
+    return {path, true};
+  }
+  const fs::file_status status = fs::status(path, failure);
+  if (fs::is_directory(status)) return {path, true};
+  if (fs::exists(status) && !fs::is_regular_file(status))
+    throw ArtError("-o " + path + " is " + kindOf(status.type()) +
+                   ", not a file or a folder; -o - writes to standard output");
+  return {path, false};
 }
 
 std::string outputPathFor(const std::string& input, const OutputOption& option, std::string_view extension) {
@@ -87,7 +116,7 @@ void BatchOutputs::write(const std::string& input, const std::string& path, cons
   try {
     destination = files_.stagePath(path, bytes, [&](const OutputFiles::Destination& place) { check(path, place); });
   } catch (const RunError& failure) {
-    throw ArtError(cannotWrite(path, failure.code()));
+    throw ArtError(cannotWrite(path, failure.code(), failure.systemError()));
   }
   waiting_.push_back({input, path});
   writtenNames_.insert({destination.folderDevice, destination.folderInode, std::move(destination.name)});
@@ -96,13 +125,20 @@ void BatchOutputs::write(const std::string& input, const std::string& path, cons
 }
 
 void BatchOutputs::commitGroup() {
-  const std::vector<ErrorCode> results = files_.commitStaged();
+  const std::vector<OutputFiles::Outcome> results = files_.commitStaged();
   for (std::size_t at = 0; at < waiting_.size(); ++at) {
-    if (results[at] != err::None) report_(waiting_[at].input, cannotWrite(waiting_[at].path, results[at]));
+    const OutputFiles::Outcome& result = results[at];
+    if (result.code != err::None)
+      report_(waiting_[at].input, cannotWrite(waiting_[at].path, result.code, result.systemError));
   }
   waiting_.clear();
 }
 
 void BatchOutputs::finish() { commitGroup(); }
+
+void BatchOutputs::drop() noexcept {
+  files_.abandonAll();
+  waiting_.clear();
+}
 
 }  // namespace quarnel

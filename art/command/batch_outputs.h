@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "art/picture/art_image.h"
+#include "core/run_error.h"
 #include "files/output_files.h"
 
 namespace quarnel {
@@ -25,7 +27,23 @@ struct OutputOption {
   std::string path;
   bool folder = false;  // an existing folder, looked at once for the whole batch
 };
+// A path that ends in "/" names a folder, made (with the folders above it)
+// when it is not there; raises ArtError with the system's reason when it
+// cannot be made, or when the path names a file that is none.
 OutputOption outputOption(const std::string& path);
+
+// The reason a file could not be written, in the system's words when the
+// system gave one ("No space left on device", "File too large").
+std::string fileFailureReason(ErrorCode code, int systemError);
+
+// Standard output gone or failing: nothing more written there could reach
+// anyone, so the batch ends.
+class StandardOutputLost : public ArtError {
+ public:
+  using ArtError::ArtError;
+};
+// Writes all of `bytes` to standard output; raises StandardOutputLost.
+void writeStandardOutput(const std::string& bytes);
 
 // The output for `input`: beside it with its extension replaced by
 // `extension` (".bsv"), in the folder the option names, or the option itself.
@@ -61,6 +79,8 @@ class BatchOutputs {
   void write(const std::string& input, const std::string& path, const std::string& bytes);
   // Puts every output still waiting in place.
   void finish();
+  // Drops every output still waiting, its file as it was, at once.
+  void drop() noexcept;
 
  private:
   using FileIdentity = std::pair<dev_t, ino_t>;

@@ -2,10 +2,10 @@
 // the marked picture.
 #include "art/command/check_job.h"
 
-#include <iostream>
-
+#include "art/command/batch_outputs.h"
 #include "art/command/check.h"
 #include "art/command/jobs.h"
+#include "art/command/printable_text.h"
 #include "art/picture/png_picture.h"
 
 namespace quarnel {
@@ -15,7 +15,7 @@ FileProduct checkJob(const InputFile& input, const SourceOptions& source, bool p
   const std::vector<CheckLoss> losses = checkWindow(art.cells, art.place);
   if (!losses.empty()) lost = true;
   // Standard output holds the report alone; a picture goes to a file.
-  std::cout << checkReport(input.path, losses, art.place) << std::flush;
+  writeStandardOutput(checkReport(printableText(input.path), losses, art.place));
   FileProduct product{std::string(kPictureExtension), {}, std::move(art.warnings), std::move(art.notes)};
   if (picture) product.bytes = renderPicture(markedWindow(art.cells, losses), {false, art.image.iceColours});
   return product;

@@ -7,20 +7,25 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
+#include <numeric>
 
 #include "art/command/batch.h"
 #include "art/command/batch_outputs.h"
 #include "art/command/check_job.h"
 #include "art/command/jobs.h"
+#include "art/command/printable_text.h"
 #include "art/command/show.h"
 #include "art/command/watch.h"
 #include "art/formats/format_table.h"
 #include "art/picture/picture_fonts.h"
+#include "files/standard_streams.h"
 
 namespace quarnel {
 namespace {
@@ -235,16 +240,21 @@ const std::array<Subcommand, 7> kSubcommands = {{
 }};
 
 // Rows and columns count from 1, as the editors show them: 0 is a mistake
-// worth naming, not a number out of range.
+// worth naming, not a number out of range; a word that is no number is told
+// what the number is.
 CLI::Validator countedFromOne(const std::string& option, const std::string& unit) {
   return {[option, unit](std::string& text) -> std::string {
             long value = 0;
-            if (!CLI::detail::lexical_cast(text, value)) return {};  // the conversion names what a number is
+            if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
+                !CLI::detail::lexical_cast(text, value))
+              return "'" + text + "' is no " + unit + " number: it is the number of the art's " + unit +
+                     " at the window's " + (unit == "row" ? "top" : "left") + ", a whole number from 1 to " +
+                     std::to_string(kLargestPlace);
             if (value < 1) return unit + "s count from 1: " + option + " 1 is the art's first " + unit;
             if (value > kLargestPlace) return "no art has a " + unit + " " + text;
             return {};
           },
-          ""};
+          unit + " number"};
 }
 
 // The options of every subcommand that reads art: how to read the file.
@@ -276,8 +286,21 @@ void addWindow(CLI::App& command, CallOptions& options) {
       ->check(CLI::IsMember({"auto"}));
 }
 
-CLI::App* addSubcommand(CLI::App& app, const Subcommand& subcommand, CallOptions& options) {
+// The options every subcommand takes, before or after its name.
+struct CommonOptions {
+  bool strict = false;
+  bool quiet = false;
+};
+
+void addCommon(CLI::App& command, CommonOptions& common) {
+  command.add_flag("--strict", common.strict,
+                   "make every warning of a loss inside the window an error: nothing is written for such a file");
+  command.add_flag("-q,--quiet", common.quiet, "report failures alone: no warnings, no progress, no summary");
+}
+
+CLI::App* addSubcommand(CLI::App& app, const Subcommand& subcommand, CallOptions& options, CommonOptions& common) {
   CLI::App* command = app.add_subcommand(subcommand.name, subcommand.description);
+  addCommon(*command, common);
   command->add_option("files", options.files, subcommand.files)->required()->type_name("FILE");
   subcommand.addOwnOptions(*command, options);
   if (subcommand.output == Output::beside) {
@@ -298,17 +321,74 @@ CLI::App* addSubcommand(CLI::App& app, const Subcommand& subcommand, CallOptions
   return command;
 }
 
-// -o FILE can name one output only; several inputs need a folder or "-".
-OutputOption checkedOutput(const Subcommand& subcommand, const CallOptions& options) {
-  if (subcommand.output == Output::report || (subcommand.output == Output::onRequest && options.output.empty()))
-    return {std::string(kStandardOutput), false};
+// -o FILE can name one output only; several inputs need a folder. Files
+// for programs are not written to a terminal, where they would only be noise.
+void checkOutput(const Subcommand& subcommand, const CallOptions& options) {
   if (subcommand.output == Output::onRequest && options.output == kStandardOutput)
     throw CLI::ValidationError("-o", std::string(subcommand.name) +
                                          " writes its report on standard output; name a file or a folder");
-  OutputOption option = outputOption(options.output);
-  if (options.files.size() < 2 || options.output.empty() || options.output == kStandardOutput || option.folder)
-    return option;
-  throw CLI::ValidationError("-o", "with several input files -o must name a folder or - (standard output)");
+  if (subcommand.output != Output::beside || options.output.empty()) return;
+  const bool several = options.files.size() > 1;
+  if (options.output == kStandardOutput) {
+    if (several)
+      throw CLI::ValidationError("-o", "- (standard output) takes one output; with several input files name a "
+                                       "folder");
+    if (::isatty(STDOUT_FILENO) == 1)
+      throw CLI::ValidationError("-o", std::string("- would write the ") + subcommand.name +
+                                           " output to the terminal; redirect standard output or name a file");
+    return;
+  }
+  std::error_code failure;
+  if (several && !options.output.ends_with('/') && !std::filesystem::is_directory(options.output, failure))
+    throw CLI::ValidationError("-o", "with several input files -o must name a folder (a name ending in / makes it)");
+}
+
+OutputOption outputFor(const Subcommand& subcommand, const CallOptions& options) {
+  if (subcommand.output == Output::report || (subcommand.output == Output::onRequest && options.output.empty()))
+    return {std::string(kStandardOutput), false};
+  return outputOption(options.output);
+}
+
+// The names of the subcommands, and the one nearest to a mistyped name.
+std::size_t editDistance(const std::string& from, const std::string& to) {
+  std::vector<std::size_t> row(to.size() + 1);
+  std::iota(row.begin(), row.end(), std::size_t{0});
+  for (std::size_t i = 1; i <= from.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= to.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (from[i - 1] == to[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[to.size()];
+}
+
+// Refuses a first word that is no subcommand, naming it and the one meant.
+void checkSubcommandName(const std::vector<std::string>& reversedArguments) {
+  const auto first = std::find_if(reversedArguments.rbegin(), reversedArguments.rend(),
+                                  [](const std::string& word) { return !word.starts_with('-'); });
+  if (first == reversedArguments.rend()) return;  // CLI11 says what is missing
+  const std::string& word = *first;
+  std::string nearest;
+  std::size_t distance = 3;  // more edits than this are no typing mistake
+  for (const Subcommand& subcommand : kSubcommands) {
+    if (word == subcommand.name) return;
+    const std::size_t edits = editDistance(word, subcommand.name);
+    if (edits < distance) {
+      distance = edits;
+      nearest = subcommand.name;
+    }
+  }
+  std::string message = "no subcommand '" + word + "'";
+  if (nearest.empty()) {
+    message += "; the subcommands are";
+    for (const Subcommand& subcommand : kSubcommands) message += std::string(" ") + subcommand.name;
+  } else {
+    message += "; did you mean '" + nearest + "'?";
+  }
+  throw CLI::ValidationError(message);
 }
 
 // quarnel's own spelling, in any case, is understood too.
@@ -326,6 +406,9 @@ std::vector<std::string> argumentsOf(int argc, char** argv) {
 }  // namespace
 
 int runArtCommand(int argc, char** argv, const std::string& version) {
+  // Before anything is opened: no output may land on a standard stream's number.
+  openClosedStandardStreams();
+  failWritesInsteadOfDying();
   CLI::App app{"quarnel-art: brings the files of text-art editors (ANSI, BIN, XBin and rarer formats) to and from "
                "80 x 25 screen images, draws them as PNG pictures and makes board files of them.",
                "quarnel-art"};
@@ -333,25 +416,38 @@ int runArtCommand(int argc, char** argv, const std::string& version) {
   app.require_subcommand(1, 1);
   app.fallthrough();
   // Usage errors read like the command's other errors.
+  // The words of the command line, file names among them, are shown escaped.
   app.failure_message([](const CLI::App* failing, const CLI::Error& failure) {
-    return "quarnel-art: " + CLI::FailureMessage::simple(failing, failure);
+    const std::string what = failure.what();
+    return "quarnel-art: " + printableText(what) + CLI::FailureMessage::simple(failing, failure).substr(what.size());
   });
-  BatchOptions batch;
-  app.add_flag("--strict", batch.strict, "make every warning an error: nothing is written for such a file");
+  CommonOptions common;
+  addCommon(app, common);
 
   std::array<CallOptions, kSubcommands.size()> options;
   std::array<CLI::App*, kSubcommands.size()> commands{};
   for (std::size_t at = 0; at < kSubcommands.size(); ++at)
-    commands[at] = addSubcommand(app, kSubcommands[at], options[at]);
+    commands[at] = addSubcommand(app, kSubcommands[at], options[at], common);
 
   std::size_t chosen = 0;
   try {
-    app.parse(argumentsOf(argc, argv));
+    std::vector<std::string> arguments = argumentsOf(argc, argv);
+    checkSubcommandName(arguments);
+    app.parse(arguments);
     while (!commands[chosen]->parsed()) ++chosen;  // one was given, or parse raised
-    batch.output = checkedOutput(kSubcommands[chosen], options[chosen]);
+    checkOutput(kSubcommands[chosen], options[chosen]);
   } catch (const CLI::ParseError& failure) {
     const int status = app.exit(failure, std::cout, std::cerr);
     return status == 0 ? 0 : kUsageError;
+  }
+  BatchOptions batch;
+  batch.strict = common.strict;
+  batch.quiet = common.quiet;
+  try {
+    batch.output = outputFor(kSubcommands[chosen], options[chosen]);
+  } catch (const ArtError& failure) {
+    std::cerr << "quarnel-art: " << printableText(failure.what()) << std::endl;
+    return kSomeFilesFailed;
   }
   CallOptions& call = options[chosen];
   const FileJob job = kSubcommands[chosen].job(call);
@@ -360,7 +456,7 @@ int runArtCommand(int argc, char** argv, const std::string& version) {
     const int status = runBatch(call.files, batch, job);
     return call.lost ? kSomeFilesFailed : status;
   };
-  return call.watch ? runWatching(call.files, run) : run();
+  return call.watch ? runWatching(call.files, run, batch.quiet) : run();
 }
 
 }  // namespace quarnel

@@ -2,6 +2,7 @@
 #include "art/command/info_report.h"
 
 #include "art/command/board_info.h"
+#include "art/command/printable_text.h"
 #include "art/formats/format_table.h"
 #include "screen/cp437.h"
 
@@ -11,7 +12,7 @@ namespace {
 // Built up piece by piece: GCC 12 warns falsely of "\"" + text at -O3.
 std::string quoted(const std::string& cp437Text) {
   std::string text = "\"";
-  text += cp437::bytesToUtf8Name(cp437Text);
+  text += printableText(cp437::bytesToUtf8Name(cp437Text));
   text += '"';
   return text;
 }
@@ -63,7 +64,7 @@ std::string windowField(const InfoWindow& window) {
 
 std::string infoText(const std::string& file, const ArtFile& image, const InfoWindow& window,
                      const std::vector<std::string>& losses) {
-  std::string out = file + ":\n";
+  std::string out = printableText(file) + ":\n";
   addField(out, "format", std::string(formatName(image.format)));
   addField(out, "size", std::to_string(image.width) + " x " + std::to_string(image.height) + " cells");
   addField(out, "iCE colours", image.iceColours ? "yes (bit 7 is a bright background)" : "no (bit 7 blinks)");
@@ -81,7 +82,7 @@ std::string infoText(const std::string& file, const ArtFile& image, const InfoWi
     addField(out, "an import loses", "nothing");
   } else {
     out += "  an import loses:\n";
-    for (const std::string& loss : losses) out += "    " + loss + "\n";
+    for (const std::string& loss : losses) out += "    " + printableText(loss) + "\n";
   }
   return out;
 }

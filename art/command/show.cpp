@@ -1,6 +1,7 @@
 // The picture as terminal text, row by row.
 #include "art/command/show.h"
 
+#include "art/command/printable_text.h"
 #include "screen/cp437.h"
 
 namespace quarnel {
@@ -32,7 +33,7 @@ ColourMode showColourMode(bool toTerminal, const char* colorterm, const char* te
 FileProduct showJob(const InputFile& input, const SourceOptions& source, const ShowSettings& settings) {
   WindowedArt art = readWindow(input, source);
   FileProduct product;
-  if (settings.named) product.bytes = input.path + ":\n";
+  if (settings.named) product.bytes = printableText(input.path) + ":\n";
   if (settings.whole) {
     product.warnings = art.image.warnings;
     product.bytes += terminalPicture(art.image, settings.mode);

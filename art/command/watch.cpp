@@ -16,6 +16,8 @@
 #include <map>
 #include <set>
 
+#include "art/command/printable_text.h"
+
 namespace quarnel {
 namespace {
 
@@ -69,7 +71,8 @@ std::string clockTime() {
   return text;
 }
 
-void reportRun(int number, int status) {
+void reportRun(int number, int status, bool quiet) {
+  if (quiet) return;
   std::cerr << "quarnel-art: run " << number << " at " << clockTime() << (status == 0 ? ": done" : ": status ")
             << (status == 0 ? "" : std::to_string(status)) << "; watching for saves (Ctrl-C ends)" << std::endl;
 }
@@ -92,7 +95,7 @@ bool readSaves(int inotify, const Watched& watched) {
 
 }  // namespace
 
-int runWatching(const std::vector<std::string>& files, const std::function<int()>& run) {
+int runWatching(const std::vector<std::string>& files, const std::function<int()>& run, bool quiet) {
   namespace fs = std::filesystem;
   const BlockedSignals blocked;
   const FileDescriptor signals(::signalfd(-1, &blocked.set(), SFD_CLOEXEC | SFD_NONBLOCK));
@@ -107,7 +110,7 @@ int runWatching(const std::vector<std::string>& files, const std::function<int()
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     const int watch = ::inotify_add_watch(inotify.fd(), folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
     if (watch < 0) {
-      std::cerr << "quarnel-art: cannot watch the folder " << folder.string() << ": " << std::strerror(errno)
+      std::cerr << "quarnel-art: cannot watch the folder " << printableText(folder.string()) << ": " << std::strerror(errno)
                 << std::endl;
       return 1;
     }
@@ -115,7 +118,7 @@ int runWatching(const std::vector<std::string>& files, const std::function<int()
   }
 
   int runs = 0;
-  reportRun(++runs, run());
+  reportRun(++runs, run(), quiet);
   pollfd waits[2] = {{signals.fd(), POLLIN, 0}, {inotify.fd(), POLLIN, 0}};
   bool saved = false;
   for (;;) {
@@ -134,7 +137,7 @@ int runWatching(const std::vector<std::string>& files, const std::function<int()
     }
     if (ready == 0 && saved) {
       saved = false;
-      reportRun(++runs, run());
+      reportRun(++runs, run(), quiet);
     }
   }
 }

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "art/formats/art_file.h"
@@ -28,7 +29,13 @@ struct WindowedArt {
   std::vector<std::string> notes;     // what was chosen for the user (the window --window auto took)
 };
 
-// Raises ArtError for a file no picture comes from.
+// Raises ArtError for a file no picture comes from, and for --width given
+// for a format that holds its own width.
 WindowedArt readWindow(const InputFile& input, const SourceOptions& options);
+
+// Whether a warning tells only of the rows or columns the window leaves
+// out, which the user chose, not of anything lost inside it: --strict lets
+// such warnings pass.
+bool isOutsideWindow(std::string_view warning);
 
 }  // namespace quarnel

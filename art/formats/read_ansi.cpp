@@ -219,29 +219,25 @@ class AnsiReader {
         return true;
       case 'K': eraseInRow(seq.raw(0)); return seq.raw(0) <= 2;
       case 't': return trueColour(seq);
+      case 'h':
+      case 'l': return true;  // modes (wrap, the screen mode): nothing in the cells changes
       default: return false;
     }
   }
 
-  // CSI ? n h / l: the iCE colours switch; wrap and the cursor's
-  // visibility are known but change nothing here.
+  // CSI ? n h / l: the iCE colours switch; the other modes (wrap, the
+  // cursor's visibility, ...) and CSI = n h / l change nothing here.
   bool carryOutPrivate(const Sequence& seq) {
-    if (seq.marker != '?' || seq.intermediates || (seq.final != 'h' && seq.final != 'l')) return false;
+    if (seq.intermediates || (seq.final != 'h' && seq.final != 'l')) return false;
+    if (seq.marker == '=') return true;
+    if (seq.marker != '?') return false;
     const bool on = seq.final == 'h';
-    bool known = seq.count > 0;
     for (int i = 0; i < seq.count; ++i) {
-      switch (seq.raw(i)) {
-        case 33:
-          iceOn_ = on;
-          iceEver_ = iceEver_ || on;
-          break;
-        case 7:   // wrap: always immediate here
-        case 25:  // the cursor's visibility
-          break;
-        default: known = false; break;
-      }
+      if (seq.raw(i) != 33) continue;  // wrap (always immediate here), the cursor's visibility, ...
+      iceOn_ = on;
+      iceEver_ = iceEver_ || on;
     }
-    return known;
+    return seq.count > 0;
   }
 
   // CSI K: 0 from the cursor to the end of the row, 1 from its start to the

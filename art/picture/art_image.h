@@ -25,10 +25,11 @@ struct ArtCell {
 };
 
 // The largest pictures any reader accepts: beyond these a file is damaged or
-// hostile, not art. A file of kMaxArtFileBytes of plain glyphs still fits.
+// hostile, not art. A file of kMaxArtFileBytes of plain glyphs still fits,
+// at any width, its last row filled out with blanks.
 inline constexpr std::size_t kMaxArtFileBytes = std::size_t{16} << 20;
 inline constexpr int kMaxArtWidth = 4096;
-inline constexpr std::int64_t kMaxArtCells = std::int64_t{1} << 24;
+inline constexpr std::int64_t kMaxArtCells = static_cast<std::int64_t>(kMaxArtFileBytes) + kMaxArtWidth;
 
 struct ArtImage {
   int width = kScreenColumns;

@@ -25,7 +25,7 @@ std::string leftOut(int size, int start, int shown, const char* unit) {
   add(0, std::clamp(start, 0, size));
   add(std::clamp(start + shown, 0, size), size);
   if (parts.empty()) return parts;
-  return std::string(unit) + " " + parts + " of " + std::to_string(size) + " lie outside the window";
+  return std::string(unit) + " " + parts + " of " + std::to_string(size) + std::string(kOutsideWindowEnding);
 }
 
 }  // namespace

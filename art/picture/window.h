@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "art/picture/art_image.h"
@@ -22,6 +23,10 @@ struct WindowOptions {
   WindowPlace place;
   bool nulAsBlank = false;  // glyph 0 becomes a blank (it is a text element on a board)
 };
+
+// How the warnings of rows or columns left out end: they tell of the window
+// chosen, not of anything lost inside it.
+inline constexpr std::string_view kOutsideWindowEnding = " lie outside the window";
 
 // The window's cells, glyph then attribute, row after row; cells outside the
 // art are blanks in light grey on black. Adds a warning line to `warnings`
