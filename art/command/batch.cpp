@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
+#include <mutex>
 #include <new>
 #include <optional>
 
@@ -66,15 +68,26 @@ class Batch {
           allDone_ = false;
         }) {}
 
+  // The files are read, converted and written on a thread of their own,
+  // while this one waits for a termination signal: whatever a file is
+  // doing, the batch ends at once.
   int run(const std::vector<std::string>& files, const FileJob& job) {
+    if (const int signal = termination_.runUnlessEnded([&] { convertAll(files, job); })) end(signal);
+    if (const int signal = termination_.pending()) end(signal);
+    report_.summary();
+    return allDone_ ? 0 : kSomeFilesFailed;
+  }
+
+ private:
+  void convertAll(const std::vector<std::string>& files, const FileJob& job) {
     for (const std::string& file : files) {
-      Conversion conversion;
-      if (const int signal = termination_.runUnlessEnded([&] { conversion = convert(file, job); }))
-        end(signal);
-      if (const int signal = termination_.pending()) end(signal);
+      if (ending_) return;
+      Conversion conversion = convert(file, job);
       if (!conversion.failure)
         conversion.path =
             names_.pathFor(file, options_.output, conversion.product.extension, conversion.product.warnings);
+      const std::lock_guard<std::mutex> writing(writing_);
+      if (ending_) return;
       report_.fileDone(writeOne(file, conversion));
       // Nothing more could be said, or shown: what is done so far is kept.
       if (report_.lost() || outputLost_) {
@@ -82,13 +95,10 @@ class Batch {
         break;
       }
     }
-    outputs_.finish();
-    if (const int signal = termination_.pending()) end(signal);
-    report_.summary();
-    return allDone_ ? 0 : kSomeFilesFailed;
+    const std::lock_guard<std::mutex> writing(writing_);
+    if (!ending_) outputs_.finish();
   }
 
- private:
   // Reports one file's conversion and writes its product.
   FileOutcome writeOne(const std::string& file, const Conversion& conversion) {
     const FileOutcome outcome = writeProduct(file, conversion);
@@ -121,9 +131,12 @@ class Batch {
     return FileOutcome::failed;
   }
 
-  // Nothing more is converted or written: what waits to be put in place is
-  // dropped, and the process dies by the signal.
+  // Nothing more is converted or written: the output being staged, or the
+  // group being put in place, is let finish, what waits to be put in place
+  // is dropped, and the process dies by the signal.
   [[noreturn]] void end(int signal) {
+    ending_ = true;
+    const std::lock_guard<std::mutex> writing(writing_);
     outputs_.drop();
     report_.clearProgress();
     endBySignal(signal);
@@ -137,6 +150,10 @@ class Batch {
   bool outputLost_ = false;
   BatchOutputs outputs_;
   OutputNames names_;
+  // Held while a file's product is reported and written, and while the
+  // outputs are put in place; an end by a signal waits for it.
+  std::mutex writing_;
+  std::atomic<bool> ending_ = false;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A batch ended at once by a termination signal, whatever it is doing: the
-// signals wait on a descriptor while each file is read and converted on a
-// thread of its own, so that a slow file never delays the end.
+// signals wait on a descriptor while the batch's files are read, converted
+// and written on a thread of their own, so that a slow file never delays
+// the end.
 #pragma once
 
 #include <signal.h>

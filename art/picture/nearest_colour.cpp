@@ -5,7 +5,9 @@
 
 namespace quarnel {
 
-NearestColour nearestPcColour(Rgb colour, int count) {
+namespace {
+
+NearestColour nearestByDifference(Rgb colour, int count) {
   static const std::array<Lab, 16> kPcLab = [] {
     std::array<Lab, 16> lab;
     for (std::size_t number = 0; number < lab.size(); ++number)
@@ -24,6 +26,26 @@ NearestColour nearestPcColour(Rgb colour, int count) {
   }
   best.onPalette = bestDifference < kVisibleDifference;
   return best;
+}
+
+}  // namespace
+
+// CIEDE2000 costs some microseconds a colour, and art uses few colours over
+// and over (TundraDraw sets one for nearly every glyph): the answers are
+// remembered in a small table of the colours asked last, one slot for each
+// colour's hash.
+NearestColour nearestPcColour(Rgb colour, int count) {
+  struct Answer {
+    std::uint32_t question = 0;  // 0: none yet (a question always holds its count, 1-16)
+    NearestColour nearest;
+  };
+  constexpr std::size_t kSlots = 1024;
+  thread_local std::array<Answer, kSlots> answers{};
+  const std::uint32_t question = static_cast<std::uint32_t>(count) << 24 | std::uint32_t{colour.red} << 16 |
+                                 std::uint32_t{colour.green} << 8 | colour.blue;
+  Answer& slot = answers[(question * 2654435761U) >> 22];
+  if (slot.question != question) slot = {question, nearestByDifference(colour, count)};
+  return slot.nearest;
 }
 
 SixBitPalette sixBitPalette(std::span<const std::uint8_t, 48> bytes) {
