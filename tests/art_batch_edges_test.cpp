@@ -115,7 +115,7 @@ TEST(ArtBatchEdges, CommandLineMistakesAreNamed) {
       {{"import", "a.ans", "b.ans", "-o", "-"}, 2, "-o: - (standard output) takes one output"},
       {{"import", "a.ans", "b.ans", "-o", "one.bsv"}, 2, "with several input files -o must name a folder"},
       {{"import", "art.xb", "--width", "100"}, 1, "--width does not apply: a file of format xb gives its own width"},
-      {{"import", "a.ans", "--format", "tnd", "--width", "100"}, 1, "--width does not apply"},
+      {{"import", "a.ans", "--format", "bsv", "--width", "100"}, 1, "--width does not apply: a file of format bsv"},
       {{"import", "missing.ans"}, 1, "quarnel-art: missing.ans: cannot open: No such file or directory\n"},
   };
   for (const Case& c : cases) {

@@ -5,53 +5,16 @@
 
 #include <algorithm>
 #include <atomic>
-#include <exception>
 #include <mutex>
-#include <new>
-#include <optional>
 
 #include "art/command/batch_report.h"
+#include "art/command/conversions_ahead.h"
 #include "art/command/output_names.h"
 #include "art/command/termination_watch.h"
 #include "art/command/windowed_art.h"
-#include "art/formats/art_file.h"
-#include "core/run_error.h"
 
 namespace quarnel {
 namespace {
-
-// What reading and converting one file came to.
-struct Conversion {
-  FileProduct product;
-  std::optional<std::string> failure;  // the reason, when there is no product
-  std::string path;                    // where the product goes
-  bool outputLost = false;             // the failure was standard output's
-};
-
-// The reason for the exception being handled, as the report gives it.
-std::string failureReason() {
-  try {
-    throw;
-  } catch (const ArtError& failure) {
-    return failure.what();
-  } catch (const RunError& failure) {
-    return fileFailureReason(failure.code(), failure.systemError());
-  } catch (const std::bad_alloc&) {
-    return "out of memory";
-  } catch (const std::exception& failure) {
-    return failure.what();
-  }
-}
-
-Conversion convert(const std::string& file, const FileJob& job) {
-  try {
-    return {job(readInputFile(file)), std::nullopt, {}, false};
-  } catch (const StandardOutputLost& lost) {
-    return {{}, lost.what(), {}, true};
-  } catch (const std::exception&) {
-    return {{}, failureReason(), {}, false};
-  }
-}
 
 // Whether --strict fails the file for its warnings.
 bool strictFails(const std::vector<std::string>& warnings) {
@@ -80,9 +43,11 @@ class Batch {
 
  private:
   void convertAll(const std::vector<std::string>& files, const FileJob& job) {
-    for (const std::string& file : files) {
+    ConversionsAhead ahead(files, job, options_.convertAhead ? ConversionsAhead::threadsFor(files.size()) : 0);
+    for (std::size_t index = 0; index < files.size(); ++index) {
       if (ending_) return;
-      Conversion conversion = convert(file, job);
+      const std::string& file = files[index];
+      Conversion conversion = ahead.take(index);
       if (!conversion.failure)
         conversion.path =
             names_.pathFor(file, options_.output, conversion.product.extension, conversion.product.warnings);

@@ -24,6 +24,9 @@ struct BatchOptions {
   bool strict = false;  // a warning of a loss inside the window fails the file: nothing is written for it
   OutputOption output;  // where the outputs go
   bool quiet = false;   // failures alone are reported
+  // The job may run on several threads at once: it only reads the file and
+  // makes bytes, so files may be converted ahead of their writing.
+  bool convertAhead = false;
 };
 
 // The exit status of a batch in which a file failed.

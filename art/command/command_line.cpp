@@ -158,6 +158,10 @@ struct Subcommand {
   std::string (*outputExtensions)();  // for the help of -o
   void (*addOwnOptions)(CLI::App& command, CallOptions& options);
   FileJob (*job)(CallOptions& options);
+  // Its job only reads the file and makes bytes, so that files may be
+  // converted on several threads at once, ahead of their writing (render
+  // draws through a library of its own, check writes as it goes).
+  bool convertsAhead = false;
 };
 
 void noOwnOptions(CLI::App&, CallOptions&) {}
@@ -167,7 +171,7 @@ const std::array<Subcommand, 7> kSubcommands = {{
      [] { return formatExtension(ArtFormat::bsv); }, noOwnOptions,
      [](CallOptions& options) -> FileJob {
        return [source = options.source()](const InputFile& input) { return importJob(input, source); };
-     }},
+     }, true},
     {"export", "art files, whole, to ANSI, BIN or XBin for the editors", "the art files", Reads::wholeArt, false,
      Output::beside,
      [] { return spokenList(writableExtensions()); },
@@ -187,7 +191,7 @@ const std::array<Subcommand, 7> kSubcommands = {{
        exporting.date = todaysDate();
        return [source = options.source(), format = *formatByName(options.exportTo), exporting](
                   const InputFile& input) { return exportJob(input, source, format, exporting); };
-     }},
+     }, true},
     {"render", "the 80 x 25 window of art files as PNG pictures", "the art files", Reads::window, false,
      Output::beside,
      [] { return std::string(kPictureExtension); },
@@ -212,13 +216,13 @@ const std::array<Subcommand, 7> kSubcommands = {{
        return [source = options.source(), board = options.board](const InputFile& input) {
          return boardJob(input, source, board);
        };
-     }},
+     }, true},
     {"info", "what art files hold, and what an import would lose", "the art files", Reads::window, false,
      Output::report,
      nullptr, noOwnOptions,
      [](CallOptions& options) -> FileJob {
        return [source = options.source()](const InputFile& input) { return infoJob(input, source); };
-     }},
+     }, true},
     {"check", "what the board made from art files would lose, before it is made", "the art files", Reads::window,
      true,
      Output::onRequest, [] { return std::string(kPictureExtension); }, noOwnOptions,
@@ -236,7 +240,7 @@ const std::array<Subcommand, 7> kSubcommands = {{
        show.named = options.files.size() > 1;
        show.mode = showColourMode(::isatty(STDOUT_FILENO) == 1, std::getenv("COLORTERM"), std::getenv("TERM"));
        return [source = options.source(), show](const InputFile& input) { return showJob(input, source, show); };
-     }},
+     }, true},
 }};
 
 // Rows and columns count from 1, as the editors show them: 0 is a mistake
@@ -443,6 +447,7 @@ int runArtCommand(int argc, char** argv, const std::string& version) {
   BatchOptions batch;
   batch.strict = common.strict;
   batch.quiet = common.quiet;
+  batch.convertAhead = kSubcommands[chosen].convertsAhead;
   try {
     batch.output = outputFor(kSubcommands[chosen], options[chosen]);
   } catch (const ArtError& failure) {

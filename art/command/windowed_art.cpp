@@ -7,22 +7,13 @@
 #include "art/picture/ice_flatten.h"
 
 namespace quarnel {
-namespace {
-
-// The formats whose files give their own width, which --width cannot change.
-bool holdsItsOwnWidth(ArtFormat format) {
-  return format == ArtFormat::xbin || format == ArtFormat::tundra || format == ArtFormat::bsv ||
-         format == ArtFormat::board;
-}
-
-}  // namespace
 
 bool isOutsideWindow(std::string_view warning) { return warning.ends_with(kOutsideWindowEnding); }
 
 WindowedArt readWindow(const InputFile& input, const SourceOptions& options) {
   // Detected only without --format: a name the detection refuses is read as --format says.
   const ArtFormat format = options.format ? *options.format : detectFormat(input.bytes, input.path);
-  if (options.read.width && holdsItsOwnWidth(format))
+  if (options.read.width && givesOwnWidth(format))
     throw ArtError("--width does not apply: a file of format " + std::string(formatName(format)) +
                    " gives its own width; leave --width out");
   WindowedArt art;

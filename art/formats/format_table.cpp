@@ -29,6 +29,7 @@ struct Format {
   Recogniser recognise;  // by the file's own bytes; null where nothing in them tells
   Reader read;
   FormatWriter write;  // null for the formats that are only read
+  bool ownWidth;       // the file gives its width itself, and --width cannot change it
 };
 
 // A BIN is the cells' pairs, row after row, and nothing else.
@@ -60,25 +61,25 @@ constexpr std::array<Format, 9> kFormats{{
     {ArtFormat::ansi, "ans", "ansi", {"ans", "asc", "txt", "nfo", "diz"}, nullptr, readAnsi,
      [](const ArtImage& image, const ExportOptions&, std::vector<std::string>& warnings) {
        return ansiArt(image, warnings);
-     }},
-    {ArtFormat::bin, "bin", "binary", {"bin"}, nullptr, readBin, binFile},
+     }, false},
+    {ArtFormat::bin, "bin", "binary", {"bin"}, nullptr, readBin, binFile, false},
     {ArtFormat::xbin, "xb", "xbin", {"xb"}, [](std::span<const std::uint8_t> file) {
        return startsWith(file, "XBIN\x1A"sv);
      }, readXBin, [](const ArtImage& image, const ExportOptions& options, std::vector<std::string>&) {
        return xbinFile(image, options.iceColours);
-     }},
+     }, true},
     {ArtFormat::bsv, "bsv", "screen", {"bsv"}, looksLikeBsv,
-     [](std::span<const std::uint8_t> file, const ReadOptions&) { return readBsv(file); }, nullptr},
-    {ArtFormat::adf, "adf", "artworx", {"adf"}, nullptr, readAdf, nullptr},
+     [](std::span<const std::uint8_t> file, const ReadOptions&) { return readBsv(file); }, nullptr, true},
+    {ArtFormat::adf, "adf", "artworx", {"adf"}, nullptr, readAdf, nullptr, false},
     {ArtFormat::idf, "idf", "icedraw", {"idf"}, [](std::span<const std::uint8_t> file) {
        return startsWith(file, "\x04" "1.4"sv) || startsWith(file, "\x04" "1.3"sv);
-     }, readIdf, nullptr},
-    {ArtFormat::pcboard, "pcb", "pcboard", {"pcb"}, nullptr, readPcboard, nullptr},
+     }, readIdf, nullptr, false},
+    {ArtFormat::pcboard, "pcb", "pcboard", {"pcb"}, nullptr, readPcboard, nullptr, false},
     {ArtFormat::tundra, "tnd", "tundra", {"tnd"}, [](std::span<const std::uint8_t> file) {
        return startsWith(file, "\x18TUNDRA24"sv);
-     }, readTundra, nullptr},
+     }, readTundra, nullptr, false},
     {ArtFormat::board, "brd", "board", {"brd"}, looksLikeBoard,
-     [](std::span<const std::uint8_t> file, const ReadOptions&) { return readBoard(file); }, nullptr},
+     [](std::span<const std::uint8_t> file, const ReadOptions&) { return readBoard(file); }, nullptr, true},
 }};
 
 const Format& entryOf(ArtFormat format) {
@@ -136,6 +137,8 @@ std::vector<std::string> writableFormatNames() {
 }
 
 FormatWriter formatWriter(ArtFormat format) { return entryOf(format).write; }
+
+bool givesOwnWidth(ArtFormat format) { return entryOf(format).ownWidth; }
 
 // Built up piece by piece: GCC 12 warns falsely of "." + text at -O3.
 std::string formatExtension(ArtFormat format) {

@@ -43,6 +43,10 @@ using FormatWriter = std::string (*)(const ArtImage& image, const ExportOptions&
                                      std::vector<std::string>& warnings);
 FormatWriter formatWriter(ArtFormat format);
 
+// Whether a file of `format` gives its width itself (an XBin's header, a
+// screen image's or a board's 80 columns), which --width cannot change.
+bool givesOwnWidth(ArtFormat format);
+
 // The whole file, SAUCE and all, as `format`. Raises ArtError for input no
 // picture could come from.
 ArtFile readArt(std::span<const std::uint8_t> file, ArtFormat format, const ReadOptions& options);

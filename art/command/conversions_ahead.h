@@ -1,0 +1,69 @@
+// Reading and converting the files of a batch ahead of their writing, on a
+// few threads that each run the same job on the next file, so that a batch
+// is converted at the speed of several cores; the writer takes the
+// conversions one by one, in the files' order.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "art/command/batch.h"
+
+namespace quarnel {
+
+// What reading and converting one file came to.
+struct Conversion {
+  FileProduct product;
+  std::optional<std::string> failure;  // the reason, when there is no product
+  std::string path;                    // where the product goes, once the writer names it
+  bool outputLost = false;             // the failure was standard output's
+};
+
+// Reads and converts `file`; a failure becomes the conversion's reason.
+Conversion convert(const std::string& file, const FileJob& job);
+
+// The reason for the exception being handled, as the report gives it.
+std::string failureReason();
+
+class ConversionsAhead {
+ public:
+  // At most this many files are converted ahead of the one the writer takes:
+  // their products wait in memory.
+  static constexpr std::size_t kAhead = 32;
+
+  // With `threads` 0, each file is converted when it is taken, on the
+  // taking thread.
+  ConversionsAhead(const std::vector<std::string>& files, const FileJob& job, unsigned threads);
+  // Stops the threads after the file each is converting.
+  ~ConversionsAhead();
+  ConversionsAhead(const ConversionsAhead&) = delete;
+  ConversionsAhead& operator=(const ConversionsAhead&) = delete;
+
+  // The conversion of files[index]; the files are taken in order, from 0.
+  Conversion take(std::size_t index);
+
+  // The threads for a batch of `files` files: one fewer than the cores, at
+  // most four, none where the batch or the machine is too small to share.
+  static unsigned threadsFor(std::size_t files);
+
+ private:
+  void convertNext();
+
+  const std::vector<std::string>& files_;
+  const FileJob& job_;
+  std::vector<std::optional<Conversion>> done_;
+  std::size_t next_ = 0;   // the next file a thread takes up
+  std::size_t taken_ = 0;  // the files the writer has taken
+  bool stopping_ = false;
+  std::mutex mutex_;
+  std::condition_variable converted_;
+  std::condition_variable room_;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace quarnel
