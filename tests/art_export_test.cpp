@@ -116,6 +116,23 @@ TEST(ArtExport, ABoardExportsAsThePictureItReadsBackAs) {
   checkExports(dir, "img.brd");
 }
 
+// The way an artist edits a board: out to an editor's format, edited, and
+// back with no name given. The name travels as the SAUCE title, so the
+// board made again is the board it came from, byte for byte.
+TEST(ArtExport, ABoardEditedInAnEditorComesBackTheSameFile) {
+  TempDir dir;
+  dir.write("img.bsv", bsvFile(testing::randomCells(9, true)));
+  ASSERT_EQ(runArt({"board", "img.bsv", "--name", "The Caves", "-o", "img.brd"}, dir.path()).exitStatus, 0);
+  for (const char* to : {"ans", "bin", "xb"}) {
+    SCOPED_TRACE(to);
+    const std::string edited = std::string("edited.") + to;
+    ASSERT_EQ(runArt({"export", "img.brd", "--to", to, "-o", edited}, dir.path()).exitStatus, 0);
+    const auto back = runArt({"board", edited, "-o", "back.brd"}, dir.path());
+    ASSERT_EQ(back.exitStatus, 0) << back.errors;
+    EXPECT_EQ(TempDir::read(dir / "back.brd"), TempDir::read(dir / "img.brd"));
+  }
+}
+
 TEST(ArtExport, RealFilesExportWholeAndImportAsTheirSources) {
   const fs::path samples = testing::samplesFolder();
   if (!fs::is_directory(samples)) GTEST_SKIP() << "no samples in " << samples;

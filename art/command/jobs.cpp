@@ -11,6 +11,7 @@
 #include "art/picture/busiest_window.h"
 #include "art/picture/empty_picture.h"
 #include "board/board_file.h"
+#include "screen/cp437.h"
 
 namespace quarnel {
 namespace {
@@ -39,6 +40,9 @@ FileProduct exportJob(const InputFile& input, const SourceOptions& source, ArtFo
   ExportOptions exporting = options;
   // Art in iCE colours stays so: its bright backgrounds do not become blink.
   exporting.iceColours = options.iceColours || image.iceColours;
+  // A board's name goes along as the title, so that the board made again
+  // from the edited art is named as it was.
+  if (image.board && exporting.title.empty()) exporting.title = cp437::bytesToUtf8Name(image.board->name);
   FileProduct product;
   product.extension = formatExtension(format);
   product.warnings = image.warnings;
