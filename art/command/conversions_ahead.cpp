@@ -84,24 +84,39 @@ void ConversionsAhead::convertNext() {
 
 Conversion ConversionsAhead::take(std::size_t index) {
   std::unique_lock<std::mutex> lock(mutex_);
-  if (threads_.empty() || index >= next_) {
-    // No thread has taken it up (or there are none): it is converted here.
-    next_ = std::max(next_, index + 1);
-    lock.unlock();
-    Conversion conversion = convert(files_[index], job_);
-    lock.lock();
-    taken_ = index + 1;
-    lock.unlock();
-    room_.notify_all();
-    return conversion;
+  for (;;) {
+    if (!threads_.empty() && done_[index]) {
+      Conversion conversion = std::move(*done_[index]);
+      done_[index].reset();
+      taken_ = index + 1;
+      lock.unlock();
+      room_.notify_all();
+      return conversion;
+    }
+    if (threads_.empty() || index >= next_) {
+      // No thread has taken it up (or there are none): it is converted here.
+      next_ = std::max(next_, index + 1);
+      lock.unlock();
+      Conversion conversion = convert(files_[index], job_);
+      lock.lock();
+      taken_ = index + 1;
+      lock.unlock();
+      room_.notify_all();
+      return conversion;
+    }
+    // A thread is converting it. Rather than sleep until it is done (each
+    // wake-up costs more than a small file's conversion), the writer
+    // converts a later file that no thread has taken up yet.
+    if (next_ < files_.size() && next_ < taken_ + kAhead) {
+      const std::size_t later = next_++;
+      lock.unlock();
+      Conversion conversion = convert(files_[later], job_);
+      lock.lock();
+      done_[later] = std::move(conversion);
+      continue;
+    }
+    converted_.wait(lock, [&] { return done_[index].has_value(); });
   }
-  converted_.wait(lock, [&] { return done_[index].has_value(); });
-  Conversion conversion = std::move(*done_[index]);
-  done_[index].reset();
-  taken_ = index + 1;
-  lock.unlock();
-  room_.notify_all();
-  return conversion;
 }
 
 }  // namespace quarnel

@@ -45,6 +45,8 @@ class ConversionsAhead {
   ConversionsAhead& operator=(const ConversionsAhead&) = delete;
 
   // The conversion of files[index]; the files are taken in order, from 0.
+  // While a thread is still converting it, the caller converts a later
+  // file meanwhile instead of waiting idle.
   Conversion take(std::size_t index);
 
   // The threads for a batch of `files` files: one fewer than the cores, at
