@@ -51,8 +51,8 @@ struct Help {
 // An option's line starts with two blanks and a dash; its names and value
 // type end at the first run of blanks before the description.
 HelpOption optionOfLine(const std::string& line) {
-  const std::string spec = line.substr(2, line.find("  ", 2) - 2);
-  const std::vector<std::string> parts = wordsOf(spec);
+  const std::string synopsis = line.substr(2, line.find("  ", 2) - 2);
+  const std::vector<std::string> parts = wordsOf(synopsis);
   HelpOption option;
   std::istringstream names(parts.at(0));
   for (std::string name; std::getline(names, name, ',');) option.names.push_back(name);
@@ -62,9 +62,9 @@ HelpOption optionOfLine(const std::string& line) {
     option.takesValue = !typeName.empty() && typeName != "REQUIRED" &&
                         std::all_of(typeName.begin(), typeName.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
   }
-  const std::size_t open = spec.find('{');
+  const std::size_t open = synopsis.find('{');
   if (open != std::string::npos) {
-    std::istringstream values(spec.substr(open + 1, spec.find('}', open) - open - 1));
+    std::istringstream values(synopsis.substr(open + 1, synopsis.find('}', open) - open - 1));
     for (std::string value; std::getline(values, value, ',');) option.values.insert(value);
   }
   return option;
