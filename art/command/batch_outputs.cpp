@@ -13,6 +13,7 @@
 #include "art/formats/art_file.h"
 #include "core/message_catalogue.h"
 #include "core/run_error.h"
+#include "files/descriptor_table.h"
 #include "files/file_name.h"
 #include "files/file_failure.h"
 
@@ -20,6 +21,10 @@ namespace quarnel {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Descriptors kept for standard streams, the inputs being read, the folders
+// and whatever libraries open.
+constexpr std::size_t kSpareDescriptors = 64;
 
 std::string cannotWrite(const std::string& path, ErrorCode code, int systemError) {
   return "cannot write " + path + ": " + fileFailureReason(code, systemError);
@@ -75,8 +80,7 @@ std::string outputPathFor(const std::string& input, const OutputOption& option, 
 }
 
 std::size_t BatchOutputs::groupSize() {
-  // Kept for standard streams, the inputs being read, the folders and whatever libraries open.
-  constexpr rlim_t kSpare = 64;
+  constexpr rlim_t kSpare = kSpareDescriptors;
   rlimit limit{};
   if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1;
   if (limit.rlim_cur == RLIM_INFINITY) return kMaxGroupSize;
@@ -85,8 +89,14 @@ std::size_t BatchOutputs::groupSize() {
 }
 
 BatchOutputs::BatchOutputs(const std::vector<std::string>& inputs, FailureReport report)
-    : report_(std::move(report)), groupSize_(groupSize()) {
-  for (const std::string& input : inputs) {
+    : inputs_(inputs), report_(std::move(report)), groupSize_(groupSize()) {
+  // Made now, before the batch's threads start: a group's outputs stay open together.
+  growDescriptorTable(groupSize_ + kSpareDescriptors);
+}
+
+void BatchOutputs::noteInputs() {
+  inputsNoted_ = true;
+  for (const std::string& input : inputs_) {
     struct stat info {};
     if (::stat(input.c_str(), &info) == 0) {
       inputFiles_.insert({info.st_dev, info.st_ino});
@@ -112,6 +122,7 @@ void BatchOutputs::write(const std::string& input, const std::string& path, cons
     writeStandardOutput(bytes);
     return;
   }
+  if (!inputsNoted_) noteInputs();
   OutputFiles::Destination destination;
   try {
     destination = files_.stagePath(path, bytes, [&](const OutputFiles::Destination& place) { check(path, place); });

@@ -66,6 +66,8 @@ class BatchOutputs {
   // for, and the reason. Its file of that name stays as it was.
   using FailureReport = std::function<void(const std::string& input, const std::string& reason)>;
 
+  // `inputs`, the call's files, are read at the first output to a file and
+  // must last until then.
   BatchOutputs(const std::vector<std::string>& inputs, FailureReport report);
   // Outputs not yet put in place are dropped, their files as they were.
   ~BatchOutputs() = default;
@@ -89,9 +91,14 @@ class BatchOutputs {
     std::string input;
     std::string path;
   };
+  void noteInputs();
   void check(const std::string& path, const OutputFiles::Destination& destination) const;
   void commitGroup();
 
+  // Noted when the first file is to be written, not before: the files are
+  // being converted by then, and need not wait for it.
+  const std::vector<std::string>& inputs_;
+  bool inputsNoted_ = false;
   std::set<FileIdentity> inputFiles_;
   std::set<NameInFolder> missingInputs_;  // inputs that are not there, which no output may become
   std::set<FileIdentity> writtenFiles_;   // outputs written over a file that was there
