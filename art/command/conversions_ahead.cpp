@@ -39,7 +39,7 @@ Conversion convert(const std::string& file, const FileJob& job) {
 }
 
 unsigned ConversionsAhead::threadsFor(std::size_t files) {
-  constexpr unsigned kMostThreads = 4;
+  constexpr unsigned kMostThreads = 6;
   const unsigned cores = std::thread::hardware_concurrency();
   if (files < 2 || cores < 2) return 0;
   return std::min({cores - 1, kMostThreads, static_cast<unsigned>(std::min<std::size_t>(files, kMostThreads))});
@@ -64,33 +64,42 @@ ConversionsAhead::~ConversionsAhead() {
   for (std::thread& thread : threads_) thread.join();
 }
 
+bool ConversionsAhead::roomAhead() const {
+  return next_ < files_.size() && next_ < taken_ + kAhead && waitingBytes_ < kAheadBytes;
+}
+
 void ConversionsAhead::convertNext() {
   for (;;) {
     std::size_t index = 0;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      room_.wait(lock, [this] { return stopping_ || next_ >= files_.size() || next_ < taken_ + kAhead; });
+      room_.wait(lock, [this] { return stopping_ || next_ >= files_.size() || roomAhead(); });
       if (stopping_ || next_ >= files_.size()) return;
       index = next_++;
     }
     Conversion conversion = convert(files_[index], job_);
     {
       const std::lock_guard<std::mutex> lock(mutex_);
+      waitingBytes_ += conversion.product.bytes.size();
       done_[index] = std::move(conversion);
     }
-    converted_.notify_all();
+    // The writer is the one thread that waits for a conversion.
+    converted_.notify_one();
   }
 }
 
 Conversion ConversionsAhead::take(std::size_t index) {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
+    // Each take makes room for one more file ahead, so one thread is woken
+    // for it; waking them all would have all but one sleep again.
     if (!threads_.empty() && done_[index]) {
       Conversion conversion = std::move(*done_[index]);
       done_[index].reset();
+      waitingBytes_ -= conversion.product.bytes.size();
       taken_ = index + 1;
       lock.unlock();
-      room_.notify_all();
+      room_.notify_one();
       return conversion;
     }
     if (threads_.empty() || index >= next_) {
@@ -101,17 +110,18 @@ Conversion ConversionsAhead::take(std::size_t index) {
       lock.lock();
       taken_ = index + 1;
       lock.unlock();
-      room_.notify_all();
+      room_.notify_one();
       return conversion;
     }
     // A thread is converting it. Rather than sleep until it is done (each
     // wake-up costs more than a small file's conversion), the writer
     // converts a later file that no thread has taken up yet.
-    if (next_ < files_.size() && next_ < taken_ + kAhead) {
+    if (roomAhead()) {
       const std::size_t later = next_++;
       lock.unlock();
       Conversion conversion = convert(files_[later], job_);
       lock.lock();
+      waitingBytes_ += conversion.product.bytes.size();
       done_[later] = std::move(conversion);
       continue;
     }

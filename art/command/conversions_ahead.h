@@ -32,9 +32,13 @@ std::string failureReason();
 
 class ConversionsAhead {
  public:
-  // At most this many files are converted ahead of the one the writer takes:
-  // their products wait in memory.
-  static constexpr std::size_t kAhead = 32;
+  // At most this many files are converted ahead of the one the writer takes,
+  // and no more while their products waiting in memory hold this many bytes
+  // (the file the writer needs next is converted all the same). Far enough
+  // ahead that the threads are done with a batch of small files while the
+  // writer is still making its outputs, instead of waking for each one.
+  static constexpr std::size_t kAhead = 256;
+  static constexpr std::size_t kAheadBytes = 16 * 1024 * 1024;
 
   // With `threads` 0, each file is converted when it is taken, on the
   // taking thread.
@@ -50,17 +54,21 @@ class ConversionsAhead {
   Conversion take(std::size_t index);
 
   // The threads for a batch of `files` files: one fewer than the cores, at
-  // most four, none where the batch or the machine is too small to share.
+  // most six (more were measured slower: they wait on each other more than they gain),
+  // none where the batch or the machine is too small to share.
   static unsigned threadsFor(std::size_t files);
 
  private:
   void convertNext();
+  // Whether another file may be converted ahead; mutex_ held.
+  bool roomAhead() const;
 
   const std::vector<std::string>& files_;
   const FileJob& job_;
   std::vector<std::optional<Conversion>> done_;
   std::size_t next_ = 0;   // the next file a thread takes up
   std::size_t taken_ = 0;  // the files the writer has taken
+  std::size_t waitingBytes_ = 0;  // of the products converted and not yet taken
   bool stopping_ = false;
   std::mutex mutex_;
   std::condition_variable converted_;
