@@ -65,7 +65,7 @@ std::string OutputNames::pathFor(const std::string& input, const OutputOption& o
   for (int attempt = 1; taken_.contains({folderKey, foldCase(name)}); ++attempt) {
     std::string suffix = inputExtension.empty() ? "" : "-" + inputExtension;
     const int number = inputExtension.empty() ? attempt + 1 : attempt;
-    if (number > 1) suffix += "-" + std::to_string(number);
+    if (number > 1) suffix.append("-").append(std::to_string(number));
     name = own + suffix + std::string(extension);
   }
   taken_.insert({folderKey, foldCase(name)});
