@@ -226,7 +226,7 @@ TEST_F(HostileEnvironment, ATinyAddressSpaceReportsOutOfMemory) {
   GTEST_SKIP() << "AddressSanitizer needs far more address space than any limit here";
 #endif
   int reports = 0;
-  for (int kib = 3000; kib <= 6000; kib += 50) {
+  for (int kib = 2000; kib <= 6000; kib += 50) {
     SCOPED_TRACE(kib);
     auto term = startShell("ulimit -v " + std::to_string(kib) + "; exec \"$Q\" </dev/null");
     const auto exit = term->waitExit();
