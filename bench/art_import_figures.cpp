@@ -49,7 +49,7 @@ std::string drawnArt(std::mt19937& random) {
   for (int rows = rowCount(random); rows > 0 && art.size() < kLargest - 200; --rows) {
     for (int column = 0, width = rowWidth(random); column < width;) {
       art += "\x1b[" + std::string(style(random) == 0 ? "1;" : "0;") + std::to_string(30 + colour(random));
-      if (style(random) == 0) art += ";" + std::to_string(40 + colour(random));
+      if (style(random) == 0) art.append(";").append(std::to_string(40 + colour(random)));
       art += 'm';
       for (int run = runLength(random); run > 0 && column < width; --run, ++column) {
         const int g = glyph(random);
