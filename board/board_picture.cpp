@@ -23,7 +23,7 @@ BoardPicture boardPicture(const TileGrid& tiles, SmileyCell smiley) {
         cell = kStandInCell;
         ++picture.standIns;
       }
-      const auto offset = static_cast<std::size_t>((row * kScreenColumns + column) * 2);
+      const std::size_t offset = screenByteOffset(row, column);
       picture.screen[offset] = cell->glyph;
       picture.screen[offset + 1] = cell->attribute;
     }

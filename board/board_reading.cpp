@@ -6,6 +6,7 @@
 
 #include "board/board_file.h"
 #include "board/tile_coding.h"
+#include "core/byte_string.h"
 
 namespace quarnel {
 namespace {
@@ -95,7 +96,7 @@ BoardReading readBoardFile(std::span<const std::uint8_t> file) {
   if (file.size() < kSizeWordLength)
     throw BoardFileError("the file is " + std::to_string(file.size()) +
                          " bytes, too short for the size word a board file starts with");
-  const std::size_t following = file[0] | (file[1] << 8);
+  const std::size_t following = wordAt(file.data());
   const std::size_t present = file.size() - kSizeWordLength;
   if (following < present)
     throw BoardFileError("the size word " + at(0) + " gives " + std::to_string(following) +

@@ -13,7 +13,7 @@ ScanResult scanBoard(ScreenImage screen) {
   int smileyTile = tileNumber(0, 0);
   for (int row = 0; row < kBoardRows; ++row) {
     for (int column = 0; column < kBoardColumns; ++column) {
-      const auto offset = static_cast<std::size_t>((row * kScreenColumns + column) * 2);
+      const std::size_t offset = screenByteOffset(row, column);
       const std::uint8_t glyph = screen[offset];
       result.tiles.tile(tileNumber(column, row)) = cellTile(glyph, screen[offset + 1]);
       if (glyph == kSmileyGlyph) smileyTile = tileNumber(column, row);

@@ -10,15 +10,9 @@
 
 #include "board/glyph_table.h"
 #include "board/tile.h"
+#include "core/screen_geometry.h"
 
 namespace quarnel {
-
-// A screen cell: glyph code and attribute byte.
-struct ScreenCell {
-  std::uint8_t glyph = ' ';
-  std::uint8_t attribute = 0x07;
-  friend bool operator==(const ScreenCell&, const ScreenCell&) = default;
-};
 
 // The glyphs whose rows give one element code, in the table's order.
 struct ElementGlyphs {

@@ -183,10 +183,14 @@ namespace {
 // The steps of a save after the appends, in this order. Each raises on
 // failure; the caller then abandons the file, which leaves the old one.
 
-void writeOut(OutputFiles::OpenFile& file) {
-  if (file.fill > 0) file.written = true;
-  const ErrorCode failure = writeEverything(file.fd, std::string_view(file.buffer.data(), file.fill));
+void writeBytes(OutputFiles::OpenFile& file, std::string_view bytes) {
+  if (!bytes.empty()) file.written = true;
+  const ErrorCode failure = writeEverything(file.fd, bytes);
   if (failure != err::None) throw RunError(failure, errno);
+}
+
+void writeOut(OutputFiles::OpenFile& file) {
+  writeBytes(file, std::string_view(file.buffer.data(), file.fill));
   file.fill = 0;
 }
 
@@ -372,7 +376,8 @@ OutputFiles::Destination OutputFiles::stagePath(const std::string& path, std::st
   } catch (const std::bad_alloc&) {
     raise(err::OutOfMemory);
   }
-  FileSlot file = newFile(bytes.size());
+  // Written at once, not through the buffer.
+  FileSlot file = newFile(0);
   const Target target = findTarget(*file, path);
   file->folder = folderFor(parentDirectory(file->targetPath));
   Destination destination{file->folder->device, file->folder->inode, file->targetName,
@@ -382,10 +387,10 @@ OutputFiles::Destination OutputFiles::stagePath(const std::string& path, std::st
   startFile(*file, target);
   file->openedAs = ++opened_;
 
-  std::copy(bytes.begin(), bytes.end(), file->buffer.begin());
-  file->fill = bytes.size();
-  onFile(file, finish);
-  std::vector<char>().swap(file->buffer);  // written out: the buffer is not needed again
+  onFile(file, [bytes](OpenFile& staged) {
+    writeBytes(staged, bytes);
+    finish(staged);
+  });
   staged_.push_back(std::move(file));
   stagedResults_.emplace_back();
   return destination;

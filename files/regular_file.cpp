@@ -9,20 +9,10 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "files/file_descriptor.h"
+
 namespace quarnel {
 namespace {
-
-class OpenedFile {
- public:
-  explicit OpenedFile(int fd) : fd_(fd) {}
-  ~OpenedFile() { ::close(fd_); }
-  OpenedFile(const OpenedFile&) = delete;
-  OpenedFile& operator=(const OpenedFile&) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 RegularFileRead failed(RegularFileRead::Failure failure, int reason = 0) {
   RegularFileRead read;
@@ -37,7 +27,7 @@ RegularFileRead readRegularFile(const std::string& path, std::size_t most) {
   using Failure = RegularFileRead::Failure;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return failed(Failure::open, errno);
-  const OpenedFile file(fd);
+  const FileDescriptor file(fd);
   struct stat info {};
   if (::fstat(fd, &info) != 0) return failed(Failure::status, errno);
   if (S_ISDIR(info.st_mode)) return failed(Failure::folder);

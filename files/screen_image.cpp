@@ -59,6 +59,21 @@ ScreenImagePlacement placeScreenImageData(const ScreenImageHeader& header) {
   return {before, landing, start + before, length - before - landing};
 }
 
+LandedScreenImage landScreenImage(TextScreen& screen, std::span<const std::uint8_t> file) {
+  std::uint8_t headerBytes[kScreenImageHeaderBytes];
+  std::copy_n(file.begin(), kScreenImageHeaderBytes, headerBytes);
+  LandedScreenImage landed;
+  landed.header = decodeScreenImageHeader(headerBytes);
+  landed.place = placeScreenImageData(landed.header);
+  landed.dataPresent = file.size() - kScreenImageHeaderBytes;
+  const auto before = static_cast<std::size_t>(landed.place.before);
+  const std::size_t landing =
+      std::min(static_cast<std::size_t>(landed.place.landing), landed.dataPresent - std::min(landed.dataPresent, before));
+  std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(kScreenImageHeaderBytes + before), landing,
+              screen.bytes().begin() + landed.place.landAt);
+  return landed;
+}
+
 void loadScreenImage(TextScreen& screen, const ByteString& name) {
   loadScreenImageFile(screen, checkFileName(name, NameUse::Loader));
 }
@@ -76,21 +91,11 @@ void loadScreenImageFile(TextScreen& screen, const std::string& path) {
     case Failure::notRegular: raise(err::PathFileAccessError);
     case Failure::read: raise(errorForFailure(FileStep::Read, file.reason));
   }
-  const std::size_t present = file.bytes.size();
-  if (present < static_cast<std::size_t>(kScreenImageHeaderBytes)) raise(err::BadFileMode);
-  std::uint8_t headerBytes[kScreenImageHeaderBytes];
-  std::copy_n(file.bytes.begin(), kScreenImageHeaderBytes, headerBytes);
-  const ScreenImageHeader header = decodeScreenImageHeader(headerBytes);
-
+  if (file.bytes.size() < static_cast<std::size_t>(kScreenImageHeaderBytes)) raise(err::BadFileMode);
   // The data bytes that are there land; a file shorter than its header says
   // is an error once they have.
-  const ScreenImagePlacement place = placeScreenImageData(header);
-  const std::size_t data = present - kScreenImageHeaderBytes;
-  const auto before = static_cast<std::size_t>(place.before);
-  const std::size_t landing = std::min(static_cast<std::size_t>(place.landing), data - std::min(data, before));
-  std::copy_n(file.bytes.begin() + static_cast<std::ptrdiff_t>(kScreenImageHeaderBytes + before), landing,
-              screen.bytes().begin() + place.landAt);
-  if (data < header.dataLength) raise(err::BadFileMode);
+  const LandedScreenImage landed = landScreenImage(screen, file.bytes);
+  if (landed.dataPresent < landed.header.dataLength) raise(err::BadFileMode);
 }
 
 }  // namespace quarnel

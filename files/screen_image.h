@@ -2,7 +2,9 @@
 // address that the file's own header records.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "core/byte_string.h"
@@ -35,6 +37,18 @@ struct ScreenImagePlacement {
   std::int64_t after = 0;
 };
 ScreenImagePlacement placeScreenImageData(const ScreenImageHeader& header);
+
+// What landing a screen image's data came to.
+struct LandedScreenImage {
+  ScreenImageHeader header;
+  ScreenImagePlacement place;
+  std::size_t dataPresent = 0;  // the data bytes the file holds after its header
+};
+// Lands the data bytes of the screen image `file` (its header, then its
+// data) whose address falls inside the text screen there, as far as the
+// file holds them; nothing else on the screen changes. `file` holds the
+// whole header.
+LandedScreenImage landScreenImage(TextScreen& screen, std::span<const std::uint8_t> file);
 
 // Loads the screen image file `name` (program bytes, checked as a name for
 // the loader). Data bytes whose address falls inside the text screen land

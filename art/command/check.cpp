@@ -13,8 +13,6 @@ namespace {
 
 constexpr std::size_t kCellsNamed = 5;
 
-bool isBlankGlyph(std::uint8_t glyph) { return glyph == 0 || glyph == ' ' || glyph == 255; }
-
 bool isTextElement(std::uint8_t glyph, std::uint8_t attribute) {
   return cellTile(glyph, attribute) == Tile{textElement(attribute), glyph};
 }
@@ -34,7 +32,7 @@ std::vector<CheckLoss> checkWindow(const WindowCells& cells, WindowPlace place) 
   std::vector<WindowPlace> smileys;
   for (int row = 0; row < kScreenRows; ++row) {
     for (int column = 0; column < kScreenColumns; ++column) {
-      const auto offset = static_cast<std::size_t>((row * kScreenColumns + column) * 2);
+      const std::size_t offset = screenByteOffset(row, column);
       const std::uint8_t glyph = cells[offset];
       const std::uint8_t attribute = cells[offset + 1];
       const WindowPlace cell{row, column};
@@ -93,7 +91,7 @@ WindowCells markedWindow(const WindowCells& cells, const std::vector<CheckLoss>&
   WindowCells marked = cells;
   for (const CheckLoss& loss : losses)
     for (const WindowPlace cell : loss.cells)
-      marked[static_cast<std::size_t>((cell.row * kScreenColumns + cell.column) * 2 + 1)] = kMarkAttribute;
+      marked[screenByteOffset(cell.row, cell.column) + 1] = kMarkAttribute;
   return marked;
 }
 

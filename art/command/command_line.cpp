@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -25,6 +24,7 @@
 #include "art/command/watch.h"
 #include "art/formats/format_table.h"
 #include "art/picture/picture_fonts.h"
+#include "core/byte_string.h"
 #include "files/standard_streams.h"
 
 namespace quarnel {
@@ -202,7 +202,7 @@ const std::array<Subcommand, 7> kSubcommands = {{
        };
      }},
     {"board", "art files straight to board files, as quarnel writes them", "the art files", Reads::window, true,
-     Output::beside, [] { return std::string(kBoardExtension); },
+     Output::beside, [] { return formatExtension(ArtFormat::board); },
      [](CLI::App& command, CallOptions& options) {
        command.add_option_function<std::string>(
            "--name", [&options](const std::string& name) { options.board.name = name; },
@@ -400,9 +400,7 @@ std::vector<std::string> argumentsOf(int argc, char** argv) {
   std::vector<std::string> arguments;
   for (int i = argc - 1; i > 0; --i) {
     std::string argument = argv[i];
-    std::string folded = argument;
-    for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    arguments.push_back(folded == "-nocompress" ? "--no-compress" : argument);
+    arguments.push_back(foldCase(argument) == "-nocompress" ? "--no-compress" : argument);
   }
   return arguments;  // in reverse, as CLI11 takes them
 }

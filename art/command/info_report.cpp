@@ -3,6 +3,7 @@
 
 #include "art/command/board_info.h"
 #include "art/command/printable_text.h"
+#include "art/command/windowed_art.h"
 #include "art/formats/format_table.h"
 #include "screen/cp437.h"
 
@@ -47,16 +48,11 @@ void addSauce(std::string& out, const Sauce& sauce) {
   for (const std::string& comment : sauce.comments) out += "    " + quoted(comment) + "\n";
 }
 
-// The options that place the window there; rows and columns count from 1.
-std::string placeOptions(WindowPlace place) {
-  return "--row " + std::to_string(place.row + 1) + " --col " + std::to_string(place.column + 1);
-}
-
 std::string windowField(const InfoWindow& window) {
-  std::string field = placeOptions(window.taken);
+  std::string field = windowPlaceOptions(window.taken);
   if (window.automatic) return field + " (--window auto: the one with the most drawn cells)";
   if (window.busiest.row != window.taken.row || window.busiest.column != window.taken.column)
-    field += " (--window auto takes " + placeOptions(window.busiest) + ", the one with the most drawn cells)";
+    field += " (--window auto takes " + windowPlaceOptions(window.busiest) + ", the one with the most drawn cells)";
   return field;
 }
 

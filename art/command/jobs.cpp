@@ -62,7 +62,7 @@ FileProduct boardJob(const InputFile& input, const SourceOptions& source, const 
   const ByteString name = boardNameFor(board.name, input.path, art.image, art.warnings);
   // A board file made again keeps its own way of coding the tiles.
   const bool noCompression = board.noCompression || (art.image.board && !art.image.board->compressed);
-  return {std::string(kBoardExtension), boardFileImage(art.cells, name, noCompression), std::move(art.warnings),
+  return {formatExtension(ArtFormat::board), boardFileImage(art.cells, name, noCompression), std::move(art.warnings),
           std::move(art.notes)};
 }
 

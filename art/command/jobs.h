@@ -14,10 +14,9 @@
 
 namespace quarnel {
 
-// The extensions of the outputs that are no art format's (a format's own
-// comes from the table of formats): a picture's, a board file's.
+// The extension of the one output that is no format's of the table of
+// formats (which gives the others): a picture's.
 inline constexpr std::string_view kPictureExtension = ".png";
-inline constexpr std::string_view kBoardExtension = ".brd";
 
 // The 80 x 25 window as a screen image file.
 FileProduct importJob(const InputFile& input, const SourceOptions& source);

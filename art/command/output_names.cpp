@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "art/formats/format_table.h"
 #include "core/byte_string.h"
 #include "files/file_name.h"
 #include "screen/cp437.h"
@@ -41,11 +42,13 @@ std::string loadableStem(std::string_view stem) {
 std::string OutputNames::pathFor(const std::string& input, const OutputOption& option, std::string_view extension,
                                  std::vector<std::string>& warnings) {
   const fs::path natural = outputPathFor(input, option, extension);
-  const bool screenImage = extension == kScreenImageExtension;
+  // The outputs quarnel loads by name.
+  const std::string screenImageExtension = formatExtension(ArtFormat::bsv);
+  const bool screenImage = extension == screenImageExtension;
   if (!option.path.empty() && !option.folder) {
     const fs::path given(option.path);
     if (screenImage && option.path != kStandardOutput) {
-      const std::string loadable = loadableStem(given.stem().string()) + std::string(kScreenImageExtension);
+      const std::string loadable = loadableStem(given.stem().string()) + screenImageExtension;
       if (foldCase(given.filename().string()) != foldCase(loadable))
         warnings.push_back("quarnel cannot load " + given.filename().string() + " by name (it could load " +
                            loadable + ")");

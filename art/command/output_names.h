@@ -14,9 +14,6 @@
 
 namespace quarnel {
 
-// The extension of the outputs quarnel loads by name.
-inline constexpr std::string_view kScreenImageExtension = ".bsv";
-
 // `stem` (UTF-8, as the file system spells it) with every character that
 // would not come back from typing it at quarnel's prompt made "_": a ".",
 // a byte quarnel's name check refuses, a character code page 437 lacks, a

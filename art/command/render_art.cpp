@@ -39,13 +39,8 @@ std::string renderArt(WindowedArt& art, const RenderSettings& settings) {
     throw ArtError("the whole art with its frame is " + std::to_string(framed.width) + " x " +
                    std::to_string(framed.height) + " cells, more than render --whole draws (" +
                    std::to_string(kMaxWholePictureCells) + " cells); render draws its window without --whole");
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(framed.cells.size() * 2);
-  for (const ArtCell& cell : framed.cells) {
-    bytes.push_back(cell.glyph);
-    bytes.push_back(cell.attribute);
-  }
-  return renderPicture(std::move(bytes), framed.width, options);
+  const std::string pairs = cellPairs(framed);
+  return renderPicture(std::vector<std::uint8_t>(pairs.begin(), pairs.end()), framed.width, options);
 }
 
 }  // namespace quarnel

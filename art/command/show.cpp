@@ -41,11 +41,7 @@ FileProduct showJob(const InputFile& input, const SourceOptions& source, const S
     product.warnings = std::move(art.warnings);
     product.notes = std::move(art.notes);
     ArtImage window;
-    window.width = kScreenColumns;
-    window.height = kScreenRows;
-    window.cells.resize(art.cells.size() / 2);
-    for (std::size_t cell = 0; cell < window.cells.size(); ++cell)
-      window.cells[cell] = {art.cells[2 * cell], art.cells[2 * cell + 1]};
+    placeCellPairs(window, art.cells, kScreenColumns);
     product.bytes += terminalPicture(window, settings.mode);
   }
   return product;

@@ -17,6 +17,7 @@
 #include <set>
 
 #include "art/command/printable_text.h"
+#include "files/file_descriptor.h"
 
 namespace quarnel {
 namespace {
@@ -24,20 +25,6 @@ namespace {
 // A save seldom comes as one event (a write, a close, a rename); the run
 // waits until the folder has been quiet this long.
 constexpr int kQuietMilliseconds = 100;
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // The ending signals blocked while the watch lasts, so that they wait for
 // the signalfd; the mask as it was afterwards.

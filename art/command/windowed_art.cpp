@@ -10,6 +10,10 @@ namespace quarnel {
 
 bool isOutsideWindow(std::string_view warning) { return warning.ends_with(kOutsideWindowEnding); }
 
+std::string windowPlaceOptions(WindowPlace place) {
+  return "--row " + std::to_string(place.row + 1) + " --col " + std::to_string(place.column + 1);
+}
+
 WindowedArt readWindow(const InputFile& input, const SourceOptions& options) {
   // Detected only without --format: a name the detection refuses is read as --format says.
   const ArtFormat format = options.format ? *options.format : detectFormat(input.bytes, input.path);
@@ -25,8 +29,8 @@ WindowedArt readWindow(const InputFile& input, const SourceOptions& options) {
   refuseEmptyWindow(art.image, window.place);
   art.warnings = art.image.warnings;
   if (options.autoWindow)
-    art.notes.push_back("--window auto took the window at --row " + std::to_string(window.place.row + 1) +
-                        " --col " + std::to_string(window.place.column + 1) + ", the one with the most drawn cells");
+    art.notes.push_back("--window auto took the window at " + windowPlaceOptions(window.place) +
+                        ", the one with the most drawn cells");
   if (options.flattenIce) {
     const long approximated = flattenIce(art.image, window.place);
     if (approximated > 0)

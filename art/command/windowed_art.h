@@ -33,6 +33,10 @@ struct WindowedArt {
 // for a format that holds its own width.
 WindowedArt readWindow(const InputFile& input, const SourceOptions& options);
 
+// The options that place the window at `place`: "--row R --col C",
+// counted from 1.
+std::string windowPlaceOptions(WindowPlace place);
+
 // Whether a warning tells only of the rows or columns the window leaves
 // out, which the user chose, not of anything lost inside it: --strict lets
 // such warnings pass.

@@ -3,10 +3,11 @@
 
 #include <cstddef>
 
+#include "core/screen_geometry.h"
+
 namespace quarnel {
 namespace {
 
-constexpr std::size_t kScreenBytes = 4000;
 constexpr int kNarrow = 80;
 constexpr int kWide = 160;
 
@@ -28,7 +29,7 @@ double rowAgreement(std::span<const std::uint8_t> data, int columns) {
 }  // namespace
 
 BinWidth guessBinWidth(std::span<const std::uint8_t> data) {
-  if (data.size() == kScreenBytes) return {kNarrow, ""};
+  if (data.size() == static_cast<std::size_t>(kScreenBytes)) return {kNarrow, ""};
   const bool narrowFits = fillsWholeRows(data, kNarrow);
   const bool wideFits = fillsWholeRows(data, kWide);
   if (!narrowFits) return {kWide, ""};

@@ -33,15 +33,7 @@ struct Format {
 };
 
 // A BIN is the cells' pairs, row after row, and nothing else.
-std::string binFile(const ArtImage& image, const ExportOptions&, std::vector<std::string>&) {
-  std::string content;
-  content.reserve(image.cells.size() * 2);
-  for (const ArtCell& cell : image.cells) {
-    content += static_cast<char>(cell.glyph);
-    content += static_cast<char>(cell.attribute);
-  }
-  return content;
-}
+std::string binFile(const ArtImage& image, const ExportOptions&, std::vector<std::string>&) { return cellPairs(image); }
 
 // A screen image's header is only believed when the file is exactly as long
 // as it says: 0xFD also starts ordinary text art.
@@ -116,11 +108,7 @@ std::optional<ArtFormat> formatByName(std::string_view name) {
   return std::nullopt;
 }
 
-std::string_view formatName(ArtFormat format) {
-  for (const Format& entry : kFormats)
-    if (entry.format == format) return entry.name;
-  return "?";
-}
+std::string_view formatName(ArtFormat format) { return entryOf(format).name; }
 
 std::vector<std::string> readableFormatNames() {
   std::vector<std::string> names;

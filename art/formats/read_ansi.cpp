@@ -17,7 +17,6 @@ constexpr std::uint8_t kEscape = 0x1B;
 constexpr std::uint8_t kLineFeed = 0x0A;
 constexpr std::uint8_t kReturn = 0x0D;
 constexpr std::uint8_t kTab = 0x09;
-constexpr int kTabWidth = 8;
 constexpr int kMaxParameters = 16;
 constexpr int kParameterCeiling = 1 << 20;  // far past any grid, far from overflow
 
@@ -88,7 +87,7 @@ class AnsiReader {
         case kReturn: break;
         case kTab:
           if (tabStops_)
-            canvas_.moveTo(canvas_.row(), (canvas_.column() / kTabWidth + 1) * kTabWidth);
+            canvas_.nextTabStop();
           else
             put(byte);
           break;

@@ -16,11 +16,7 @@ ArtFile readBoard(std::span<const std::uint8_t> file) {
     throw ArtError(std::string("not a board file: ") + failure.what());
   }
   const BoardPicture picture = boardPicture(image.board->tiles, image.board->smiley);
-  image.width = kScreenColumns;
-  image.height = kBoardRows;
-  image.cells.resize(picture.screen.size() / 2);
-  for (std::size_t cell = 0; cell < image.cells.size(); ++cell)
-    image.cells[cell] = {picture.screen[2 * cell], picture.screen[2 * cell + 1]};
+  placeCellPairs(image, picture.screen, kScreenColumns);
   image.warnings = image.board->warnings;
   if (picture.standIns > 0)
     image.warnings.push_back(std::to_string(picture.standIns) +

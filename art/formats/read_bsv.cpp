@@ -13,27 +13,17 @@ ArtFile readBsv(std::span<const std::uint8_t> file) {
   if (file.size() < static_cast<std::size_t>(kScreenImageHeaderBytes))
     throw ArtError("the file is " + std::to_string(file.size()) + " bytes, shorter than the " +
                    std::to_string(kScreenImageHeaderBytes) + "-byte header of a screen image");
-  std::uint8_t headerBytes[kScreenImageHeaderBytes];
-  for (int i = 0; i < kScreenImageHeaderBytes; ++i) headerBytes[i] = file[static_cast<std::size_t>(i)];
-  const ScreenImageHeader header = decodeScreenImageHeader(headerBytes);
-  const ScreenImagePlacement place = placeScreenImageData(header);
-
   // The screen as the loader leaves it: blanks in light grey on black, the
   // data bytes that fall inside it on top.
   TextScreen screen;
-  const auto data = file.subspan(static_cast<std::size_t>(kScreenImageHeaderBytes));
-  const std::size_t present = data.size();
-  for (std::int64_t i = 0; i < place.landing; ++i) {
-    const auto from = static_cast<std::size_t>(place.before + i);
-    if (from >= present) break;
-    screen.bytes()[static_cast<std::size_t>(place.landAt + i)] = data[from];
-  }
+  const LandedScreenImage landed = landScreenImage(screen, file);
+  const ScreenImagePlacement& place = landed.place;
 
   ArtFile image;
   image.format = ArtFormat::bsv;
   placeCellPairs(image, screen.bytes(), kScreenColumns);
-  if (present < header.dataLength)
-    image.warnings.push_back("the file ends " + std::to_string(header.dataLength - present) +
+  if (landed.dataPresent < landed.header.dataLength)
+    image.warnings.push_back("the file ends " + std::to_string(landed.header.dataLength - landed.dataPresent) +
                              " bytes short of the length its header gives");
   if (place.before + place.after > 0)
     image.warnings.push_back(std::to_string(place.before + place.after) +

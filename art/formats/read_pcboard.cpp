@@ -34,7 +34,7 @@ ArtFile readPcboard(std::span<const std::uint8_t> file, const ReadOptions& optio
     } else if (byte == '\r') {
       continue;
     } else if (byte == '\t' && options.tabStops) {
-      canvas.moveTo(canvas.row(), (canvas.column() / 8 + 1) * 8);
+      canvas.nextTabStop();
     } else if (byte == '@' && startsWith(text.subspan(at), "@X") && at + 3 < text.size() && hexDigit(text[at + 2]) >= 0 &&
                hexDigit(text[at + 3]) >= 0) {
       attribute = static_cast<std::uint8_t>(hexDigit(text[at + 2]) << 4 | hexDigit(text[at + 3]));

@@ -28,4 +28,14 @@ void placeCellPairs(ArtImage& image, std::span<const std::uint8_t> pairs, int wi
   if (pairs.size() % 2 != 0) image.cells[pairs.size() / 2].glyph = pairs.back();
 }
 
+std::string cellPairs(const ArtImage& image) {
+  std::string pairs;
+  pairs.reserve(image.cells.size() * 2);
+  for (const ArtCell& cell : image.cells) {
+    pairs += static_cast<char>(cell.glyph);
+    pairs += static_cast<char>(cell.attribute);
+  }
+  return pairs;
+}
+
 }  // namespace quarnel

@@ -15,14 +15,8 @@
 
 namespace quarnel {
 
-// One character cell: a code page 437 glyph and a PC attribute byte
-// (bits 0-3 foreground, 4-6 background, 7 blink or, in iCE colours, a bright
-// background).
-struct ArtCell {
-  std::uint8_t glyph = ' ';
-  std::uint8_t attribute = 0x07;
-  friend bool operator==(const ArtCell&, const ArtCell&) = default;
-};
+// A picture's cells are the PC screen's, however many.
+using ArtCell = ScreenCell;
 
 // The largest pictures any reader accepts: beyond these a file is damaged or
 // hostile, not art. A file of kMaxArtFileBytes of plain glyphs still fits,
@@ -76,5 +70,9 @@ void checkArtDimensions(std::int64_t width, std::int64_t height);
 // without its attribute is a glyph in light grey on black. Raises ArtError
 // beyond the limits.
 void placeCellPairs(ArtImage& image, std::span<const std::uint8_t> pairs, int width);
+
+// The cells as glyph and attribute pairs, row after row: what
+// placeCellPairs takes.
+std::string cellPairs(const ArtImage& image);
 
 }  // namespace quarnel

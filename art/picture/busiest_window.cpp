@@ -10,8 +10,7 @@ namespace quarnel {
 
 bool isDrawn(const ArtImage& image, ArtCell cell) {
   const unsigned background = image.iceColours ? cell.attribute >> 4 : (cell.attribute >> 4) & 0x07U;
-  const bool blank = cell.glyph == ' ' || cell.glyph == 0 || cell.glyph == 255;
-  return background != 0 || (!blank && (cell.attribute & 0x0F) != 0);
+  return background != 0 || (!isBlankGlyph(cell.glyph) && (cell.attribute & 0x0F) != 0);
 }
 
 WindowPlace busiestWindow(const ArtImage& image) {

@@ -36,7 +36,7 @@ ArtImage framedArt(const ArtImage& image, WindowPlace place, const WindowCells& 
   const int left = place.column + 1;
   for (int row = 0; row < kScreenRows; ++row)
     for (int column = 0; column < kScreenColumns; ++column) {
-      const auto at = static_cast<std::size_t>((row * kScreenColumns + column) * 2);
+      const std::size_t at = screenByteOffset(row, column);
       cell(top + row, left + column) = {window[at], window[at + 1]};
     }
 

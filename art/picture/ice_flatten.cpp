@@ -16,8 +16,6 @@ constexpr std::uint8_t kLeftHalf = 221;
 constexpr std::uint8_t kRightHalf = 222;
 constexpr std::uint8_t kUpperHalf = 223;
 
-bool isBlank(std::uint8_t glyph) { return glyph == ' ' || glyph == 0 || glyph == 255; }
-
 std::optional<std::uint8_t> halfBlockComplement(std::uint8_t glyph) {
   switch (glyph) {
     case kLowerHalf: return kUpperHalf;
@@ -41,7 +39,7 @@ bool flattened(ArtCell& cell) {
     cell.attribute = attributeOf(foreground, darkBackground);
     return true;
   }
-  if (isBlank(cell.glyph)) {  // the foreground does not show
+  if (isBlankGlyph(cell.glyph)) {  // the foreground does not show
     cell.glyph = kFullBlock;
     cell.attribute = attributeOf(brightBackground, 0);
     return true;

@@ -58,7 +58,7 @@ SixBitPalette sixBitPalette(std::span<const std::uint8_t, 48> bytes) {
 bool isStandardPalette(const SixBitPalette& palette) {
   // 6-bit levels 0, 21, 42, 63 stand for 8-bit 0x00, 0x55, 0xAA, 0xFF; a
   // byte above 63 is no 6-bit level and matches nothing.
-  const auto same = [](std::uint8_t six, std::uint8_t pc) { return six * 255 / 63 == pc; };
+  const auto same = [](std::uint8_t six, std::uint8_t pc) { return eightBitLevel(six) == pc; };
   for (std::size_t number = 0; number < palette.size(); ++number) {
     const Rgb& six = palette[number];
     const Rgb& pc = kPcColours[number];

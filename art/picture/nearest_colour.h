@@ -28,4 +28,8 @@ using SixBitPalette = std::array<Rgb, 16>;
 SixBitPalette sixBitPalette(std::span<const std::uint8_t, 48> bytes);
 bool isStandardPalette(const SixBitPalette& palette);
 
+// A channel of such a palette at 8 bits: 0-63 to 0-255 (a byte above 63 is
+// no 6-bit level, and goes past 255).
+constexpr int eightBitLevel(int sixBits) { return sixBits * 255 / 63; }
+
 }  // namespace quarnel

@@ -7,10 +7,7 @@
 namespace quarnel {
 namespace {
 
-// A 6-bit channel (0-63) at 8 bits.
-std::uint8_t eightBits(int sixBits) { return static_cast<std::uint8_t>(sixBits * 255 / 63); }
-
-bool isBlank(std::uint8_t glyph) { return glyph == ' ' || glyph == 0 || glyph == 255; }
+std::uint8_t eightBits(int sixBits) { return static_cast<std::uint8_t>(eightBitLevel(sixBits)); }
 
 struct MappedColour {
   std::uint8_t number = 0;
@@ -46,7 +43,7 @@ void showOwnPalette(ArtImage& image, const SixBitPalette& palette, bool keepNumb
     const MappedColour& behind = background[backgroundEntry];
     const unsigned blink = image.iceColours ? 0 : cell.attribute & 0x80U;
     cell.attribute = static_cast<std::uint8_t>(shown.number | (behind.number << 4) | blink);
-    if ((shown.visible && !isBlank(cell.glyph)) || behind.visible) ++changed;
+    if ((shown.visible && !isBlankGlyph(cell.glyph)) || behind.visible) ++changed;
   }
   if (changed > 0)
     image.warnings.push_back("the file's own palette is taken to the nearest PC colours: " + std::to_string(changed) +

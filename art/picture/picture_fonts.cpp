@@ -8,7 +8,8 @@
 #include <ansilove.h>
 
 #include <array>
-#include <cctype>
+
+#include "core/byte_string.h"
 
 namespace quarnel {
 namespace {
@@ -42,18 +43,11 @@ constexpr std::array kFonts = {
     PictureFont{"Amiga P0T-NOoDLE", ANSILOVE_FONT_POT_NOODLE},
 };
 
-bool sameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t at = 0; at < a.size(); ++at)
-    if (std::tolower(static_cast<unsigned char>(a[at])) != std::tolower(static_cast<unsigned char>(b[at]))) return false;
-  return true;
-}
-
 }  // namespace
 
 const PictureFont* findPictureFont(std::string_view name) {
   for (const PictureFont& font : kFonts)
-    if (sameName(font.name, name)) return &font;
+    if (foldCase(font.name) == foldCase(name)) return &font;
   return nullptr;
 }
 

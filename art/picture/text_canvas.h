@@ -19,6 +19,8 @@ namespace quarnel {
 
 class TextCanvas {
  public:
+  static constexpr int kTabWidth = 8;
+
   // `expectedCells`: about how many cells the text will fill, so that the
   // grid need not be moved as it grows (a text file holds about a glyph a
   // byte).
@@ -60,6 +62,9 @@ class TextCanvas {
     column_ = static_cast<int>(std::clamp<std::int64_t>(column, 0, width_));
     if (column_ == width_) newLine();
   }
+
+  // Moves the cursor to the next tab stop, one every kTabWidth columns.
+  void nextTabStop() { moveTo(row_, (column_ / kTabWidth + 1) * kTabWidth); }
 
   // Blanks in `attribute` over the cursor's row: from the cursor to the end,
   // from the start to the cursor, or all of it. The cursor stays.

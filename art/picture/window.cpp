@@ -36,7 +36,7 @@ WindowCells cutWindow(const ArtImage& image, const WindowOptions& options, std::
   for (int row = 0; row < kScreenRows; ++row) {
     for (int column = 0; column < kScreenColumns; ++column) {
       const ArtCell cell = image.at(place.row + row, place.column + column);
-      const auto at = static_cast<std::size_t>((row * kScreenColumns + column) * 2);
+      const std::size_t at = screenByteOffset(row, column);
       cells[at] = cell.glyph;
       cells[at + 1] = cell.attribute;
     }
