@@ -7,6 +7,7 @@
 #include "board/board_file.h"
 #include "board/tile_coding.h"
 #include "core/byte_string.h"
+#include "core/counted.h"
 
 namespace quarnel {
 namespace {
@@ -32,7 +33,7 @@ void compareFixed(std::span<const std::uint8_t> block, std::size_t offset, const
     std::size_t differing = 0;
     for (std::size_t j = i; j < block.size(); ++j) differing += block[j] != wanted[j] ? 1 : 0;
     warnings.push_back(std::string(what) + " differs from quarnel's " + at(offset + i) + " (" +
-                       std::to_string(differing) + (differing == 1 ? " byte" : " bytes") + "); it is not read");
+                       counted(differing, "byte", "bytes") + "); it is not read");
     return;
   }
 }

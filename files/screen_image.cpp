@@ -67,8 +67,9 @@ LandedScreenImage landScreenImage(TextScreen& screen, std::span<const std::uint8
   landed.place = placeScreenImageData(landed.header);
   landed.dataPresent = file.size() - kScreenImageHeaderBytes;
   const auto before = static_cast<std::size_t>(landed.place.before);
+  const std::size_t present = landed.dataPresent;
   const std::size_t landing =
-      std::min(static_cast<std::size_t>(landed.place.landing), landed.dataPresent - std::min(landed.dataPresent, before));
+      std::min(static_cast<std::size_t>(landed.place.landing), present - std::min(present, before));
   std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(kScreenImageHeaderBytes + before), landing,
               screen.bytes().begin() + landed.place.landAt);
   return landed;

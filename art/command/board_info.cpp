@@ -4,6 +4,7 @@
 #include <array>
 
 #include "screen/cp437.h"
+#include "core/counted.h"
 
 namespace quarnel {
 
@@ -20,8 +21,7 @@ std::string boardInfoLines(const BoardReading& board) {
   out += "  elements:\n";
   for (std::size_t element = 0; element < counts.size(); ++element) {
     if (counts[element] == 0) continue;
-    out += "    " + std::to_string(element) + ": " + std::to_string(counts[element]) +
-           (counts[element] == 1 ? " tile\n" : " tiles\n");
+    out += "    " + std::to_string(element) + ": " + counted(counts[element], "tile\n", "tiles\n");
   }
   return out;
 }

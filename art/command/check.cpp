@@ -7,6 +7,7 @@
 #include "board/board_scan.h"
 #include "board/element_glyphs.h"
 #include "board/glyph_table.h"
+#include "core/counted.h"
 
 namespace quarnel {
 namespace {
@@ -75,8 +76,7 @@ std::string checkReport(const std::string& file, const std::vector<CheckLoss>& l
   if (losses.empty()) return file + ": the board keeps everything drawn in the left 60 columns\n";
   std::string out;
   for (const CheckLoss& loss : losses) {
-    out += file + ": " + loss.kind + ": " + std::to_string(loss.cells.size()) +
-           (loss.cells.size() == 1 ? " cell (" : " cells (");
+    out += file + ": " + loss.kind + ": " + counted(loss.cells.size(), "cell (", "cells (");
     for (std::size_t at = 0; at < loss.cells.size() && at < kCellsNamed; ++at) {
       if (at > 0) out += ", ";
       out += cellName(loss.cells[at], place);

@@ -5,6 +5,7 @@
 #include "art/picture/busiest_window.h"
 #include "art/picture/empty_picture.h"
 #include "art/picture/ice_flatten.h"
+#include "core/counted.h"
 
 namespace quarnel {
 
@@ -34,8 +35,7 @@ WindowedArt readWindow(const InputFile& input, const SourceOptions& options) {
   if (options.flattenIce) {
     const long approximated = flattenIce(art.image, window.place);
     if (approximated > 0)
-      art.warnings.push_back(std::to_string(approximated) +
-                             (approximated == 1 ? " cell" : " cells") +
+      art.warnings.push_back(counted(approximated, "cell", "cells") +
                              " with a bright background and no complement in the window taken to the nearest dark "
                              "background (--ice flatten)");
   }

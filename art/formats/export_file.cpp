@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "art/formats/format_table.h"
+#include "core/counted.h"
 
 namespace quarnel {
 namespace {
@@ -42,7 +43,7 @@ std::string exportFile(const ArtImage& image, ArtFormat format, const ExportOpti
     const auto blinking = std::count_if(image.cells.begin(), image.cells.end(),
                                         [](const ArtCell& cell) { return (cell.attribute & 0x80) != 0; });
     if (blinking > 0)
-      warnings.push_back(std::to_string(blinking) + (blinking == 1 ? " cell has" : " cells have") +
+      warnings.push_back(counted(blinking, "cell has", "cells have") +
                          " bit 7 set, written as blinking (--ice writes bright backgrounds instead)");
   }
   const ArtImage written = format == ArtFormat::bin ? evenWidth(image, warnings) : image;

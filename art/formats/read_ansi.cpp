@@ -9,6 +9,7 @@
 #include "art/formats/sauce_limits.h"
 #include "art/picture/nearest_colour.h"
 #include "art/picture/text_canvas.h"
+#include "core/counted.h"
 
 namespace quarnel {
 namespace {
@@ -101,21 +102,17 @@ class AnsiReader {
     canvas_.moveInto(image);
     image.iceColours = iceEver_;
     if (nearestColours_ > 0)
-      image.warnings.push_back(std::to_string(nearestColours_) +
-                               (nearestColours_ == 1 ? " colour code" : " colour codes") +
+      image.warnings.push_back(counted(nearestColours_, "colour code", "colour codes") +
                                " beyond the 16 PC colours taken to the nearest of them");
     if (skipped_ > 0)
-      image.warnings.push_back(std::to_string(skipped_) +
-                               (skipped_ == 1 ? " escape sequence" : " escape sequences") +
+      image.warnings.push_back(counted(skipped_, "escape sequence", "escape sequences") +
                                " unknown here skipped (the first: " + firstSkipped_ + ")");
     if (ignoredCodes_ > 0)
-      image.warnings.push_back(std::to_string(ignoredCodes_) +
-                               (ignoredCodes_ == 1 ? " colour code" : " colour codes") +
+      image.warnings.push_back(counted(ignoredCodes_, "colour code", "colour codes") +
                                " with no meaning on the PC screen ignored (the first: " +
                                std::to_string(firstIgnoredCode_) + ")");
     if (loneEscapes_ > 0)
-      image.warnings.push_back(std::to_string(loneEscapes_) +
-                               (loneEscapes_ == 1 ? " escape byte that starts" : " escape bytes that start") +
+      image.warnings.push_back(counted(loneEscapes_, "escape byte that starts", "escape bytes that start") +
                                " no sequence dropped");
     if (iceEver_ && blinkWithoutIce_ > 0)
       image.warnings.push_back(std::to_string(blinkWithoutIce_) +

@@ -4,6 +4,7 @@
 
 #include "art/formats/format_readers.h"
 #include "board/board_picture.h"
+#include "core/counted.h"
 
 namespace quarnel {
 
@@ -19,9 +20,8 @@ ArtFile readBoard(std::span<const std::uint8_t> file) {
   placeCellPairs(image, picture.screen, kScreenColumns);
   image.warnings = image.board->warnings;
   if (picture.standIns > 0)
-    image.warnings.push_back(std::to_string(picture.standIns) +
-                             (picture.standIns == 1 ? " tile is one no cell makes; it is"
-                                                    : " tiles are ones no cell makes; they are") +
+    image.warnings.push_back(counted(picture.standIns, "tile is one no cell makes; it is",
+                                     "tiles are ones no cell makes; they are") +
                              " drawn as a red '?', which makes a text element");
   if (picture.smileyTileDiffers)
     image.warnings.emplace_back("the smiley cell's tile is not the smiley tile (element 4, colour 0x1F), which every "

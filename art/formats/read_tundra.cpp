@@ -8,6 +8,7 @@
 #include "art/formats/sauce_limits.h"
 #include "art/picture/nearest_colour.h"
 #include "art/picture/text_canvas.h"
+#include "core/counted.h"
 
 namespace quarnel {
 namespace {
@@ -61,7 +62,7 @@ ArtFile readTundra(std::span<const std::uint8_t> file, const ReadOptions& option
   warnImpossibleSauce(image);
   image.iceColours = true;
   if (nearest > 0)
-    image.warnings.push_back(std::to_string(nearest) + (nearest == 1 ? " colour" : " colours") +
+    image.warnings.push_back(counted(nearest, "colour", "colours") +
                              " off the PC palette taken to the nearest PC colours");
   return image;
 }

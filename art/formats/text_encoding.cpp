@@ -5,6 +5,7 @@
 
 #include "art/formats/write_ansi.h"
 #include "screen/cp437.h"
+#include "core/counted.h"
 
 namespace quarnel {
 namespace {
@@ -60,10 +61,10 @@ std::optional<TextEncoding> encodingByName(std::string_view name) {
 std::vector<std::string> GlyphText::warnings() const {
   std::vector<std::string> lines;
   if (missing > 0)
-    lines.push_back(std::to_string(missing) + (missing == 1 ? " character" : " characters") +
+    lines.push_back(counted(missing, "character", "characters") +
                     " of the UTF-8 text with no code page 437 glyph shown as \"?\"");
   if (invalid > 0)
-    lines.push_back(std::to_string(invalid) + (invalid == 1 ? " byte" : " bytes") +
+    lines.push_back(counted(invalid, "byte", "bytes") +
                     " that are not UTF-8 kept as code page 437 glyphs (--encoding cp437 reads the whole file so)");
   return lines;
 }
@@ -110,9 +111,8 @@ std::string commandLineField(std::string_view utf8, std::size_t size, std::strin
       shown += shown.empty() ? "" : " ";
       cp437::appendUtf8(shown, ch);
     }
-    warnings.push_back(std::string(what) + " holds " + std::to_string(missing.size()) +
-                       (missing.size() == 1 ? " character" : " characters") + " with no code page 437 glyph (" +
-                       shown + "), written as \"?\"");
+    warnings.push_back(std::string(what) + " holds " + counted(missing.size(), "character", "characters") +
+                       " with no code page 437 glyph (" + shown + "), written as \"?\"");
   }
   return cutField(std::move(bytes), size, what, warnings);
 }

@@ -5,6 +5,7 @@
 
 #include "screen/cp437.h"
 #include "screen/pc_colours.h"
+#include "core/counted.h"
 
 namespace quarnel {
 namespace {
@@ -81,8 +82,7 @@ std::string ansiArt(const ArtImage& image, std::vector<std::string>& warnings) {
     if (count == 0) continue;
     warnings.push_back("glyph " + std::to_string(entry.glyph) + " (" + std::string(cp437::glyphUtf8(entry.glyph)) +
                        ") cannot be carried by ANSI: written as glyph " + std::to_string(entry.standIn) + " (" +
-                       std::string(cp437::glyphUtf8(entry.standIn)) + ") in " + std::to_string(count) +
-                       (count == 1 ? " cell" : " cells"));
+                       std::string(cp437::glyphUtf8(entry.standIn)) + ") in " + counted(count, "cell", "cells"));
   }
   return out;
 }

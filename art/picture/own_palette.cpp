@@ -1,5 +1,6 @@
 // Rewriting attributes through a palette mapping of 16 entries.
 #include "art/picture/own_palette.h"
+#include "core/counted.h"
 
 #include <array>
 #include <string>
@@ -46,8 +47,8 @@ void showOwnPalette(ArtImage& image, const SixBitPalette& palette, bool keepNumb
     if ((shown.visible && !isBlankGlyph(cell.glyph)) || behind.visible) ++changed;
   }
   if (changed > 0)
-    image.warnings.push_back("the file's own palette is taken to the nearest PC colours: " + std::to_string(changed) +
-                             (changed == 1 ? " cell changes" : " cells change") +
+    image.warnings.push_back("the file's own palette is taken to the nearest PC colours: " +
+                             counted(changed, "cell changes", "cells change") +
                              " colour visibly (--palette keep keeps the colour numbers)");
 }
 

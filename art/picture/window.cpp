@@ -1,5 +1,6 @@
 // Cutting the 80 x 25 window out of a picture.
 #include "art/picture/window.h"
+#include "core/counted.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -58,11 +59,10 @@ WindowCells cutWindow(const ArtImage& image, const WindowOptions& options, std::
                            leftOut(image.width, place.column, kScreenColumns, "columns")})
     if (!line.empty()) warnings.push_back(std::move(line));
   if (blinkingCells > 0)
-    warnings.push_back(std::to_string(blinkingCells) +
-                       (blinkingCells == 1 ? " cell has" : " cells have") +
+    warnings.push_back(counted(blinkingCells, "cell has", "cells have") +
                        " a bright background in iCE colours, which blinks in the image");
   if (nulCells > 0)
-    warnings.push_back(std::to_string(nulCells) + (nulCells == 1 ? " cell holds" : " cells hold") +
+    warnings.push_back(counted(nulCells, "cell holds", "cells hold") +
                        " glyph 0, a text element on a board (--nul-as-blank makes them blanks)");
   return cells;
 }

@@ -1,0 +1,17 @@
+// A count in words: "1 cell", "3 cells".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quarnel {
+
+// `count`, a blank, and `one` when the count is 1, else `many`.
+inline std::string counted(long long count, std::string_view one, std::string_view many) {
+  std::string text = std::to_string(count);
+  text += ' ';
+  text += count == 1 ? one : many;
+  return text;
+}
+
+}  // namespace quarnel
