@@ -6,8 +6,10 @@
 
 namespace quarnel {
 
-// `count`, a blank, and `one` when the count is 1, else `many`.
-inline std::string counted(long long count, std::string_view one, std::string_view many) {
+// `count`, a blank, and `one` when the count is 1, else `many`; any
+// integer count, signed or not, as it is.
+template <typename Count>
+std::string counted(Count count, std::string_view one, std::string_view many) {
   std::string text = std::to_string(count);
   text += ' ';
   text += count == 1 ? one : many;
